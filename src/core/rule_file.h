@@ -1,0 +1,28 @@
+// Rule files (.plr): one rule per line, "tile = red, green, blue", 8-bit text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rules.h"
+
+struct RuleFileResult {
+  enum class Status { Ok, Unreadable, BadLine, NoRules };
+  Status status = Status::Ok;
+  std::vector<TRegel> rules;  // in file order, when Ok
+  int badLine = 0;            // 1-based, when BadLine
+  std::string badText;        // the line as read (Latin-1), when BadLine
+};
+
+// Reads a rule file whole; the rule set is not touched.
+RuleFileResult ReadRuleFile(std::string_view path);
+// The same for the bytes of a file.
+RuleFileResult ParseRuleFile(std::string_view bytes);
+// One line (without its end) to a rule; false when it is outside the format.
+bool ParseRuleLine(std::string_view line, TRegel& rule);
+
+// Replaces the rule set by the rules of the file; on any problem the previous
+// rules stay and a notice says why. A path that names no file does nothing.
+void ReglementImport(std::string_view Path);

@@ -1,0 +1,65 @@
+// Files and streams: path queries, a line reader for 8-bit text files, a binary
+// writer that never harms an existing file, folder creation and file copy.
+// Paths may use backslashes and forward slashes alike as folder separators.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// The path with every backslash turned into a forward slash.
+std::string NormalizePath(std::string_view path);
+
+// 0 when the path names nothing (the empty path included), 1 a file, 2 a folder.
+int FileType(std::string_view path);
+
+// ---- Reading text files -------------------------------------------------
+class InFile;  // an open file, read line by line
+
+// Opens the file for reading from its start; nullptr when it cannot be opened.
+std::unique_ptr<InFile> ReadFile(std::string_view path);
+// The next line, one byte per character (Latin-1): it ends at LF, NUL or the
+// end of the file; the ending byte is consumed and every CR is dropped.
+// Gives the empty text at the end of the file.
+std::string ReadLine(InFile& file);
+// True once everything up to the end of the file has been read.
+bool Eof(InFile& file);
+// True when a read error occurred since the file was opened.
+bool ReadFailed(const InFile& file);
+void CloseFile(std::unique_ptr<InFile>& file);
+
+// ---- Writing binary files -------------------------------------------------
+class OutStream;  // writes to a temporary file beside the target
+
+// Opens a stream for the path; nullptr when the file cannot be created.
+// Nothing at the path changes until CloseStream succeeds.
+std::unique_ptr<OutStream> WriteStream(std::string_view path);
+void WriteInt(OutStream& stream, int32_t value);  // 4 bytes, little-endian
+void WriteByte(OutStream& stream, int32_t value); // the low 8 bits
+void WriteBytes(OutStream& stream, const uint8_t* data, size_t size);
+// Writes out the buffer and moves the file into place. False when any write or
+// the commit failed; then the temporary file is removed and an existing file
+// at the path is left as it was.
+bool CloseStream(std::unique_ptr<OutStream>& stream);
+// Drops the stream without touching the target.
+void DiscardStream(std::unique_ptr<OutStream>& stream);
+
+// ---- Path helpers ---------------------------------------------------------
+// Backslashes to slashes; then without the last "." and what follows it when
+// the path holds a "." that no "/" follows.
+std::string StripExt(std::string_view path);
+// Backslashes to slashes; the part after the last "/" (the whole path without one).
+std::string StripDir(std::string_view path);
+
+// Creates a folder: flag 0 the last level only (the parent must exist), flag 1
+// every missing level. 1 when the path names a folder afterwards, else 0.
+int CreateDir(std::string_view path, int flag);
+
+// Copies source to target in blocks of 4096 bytes, replacing the target.
+// 1 on success, 0 otherwise. When both name the same file it stays unchanged.
+int CopyFile(std::string_view source, std::string_view target);
+
+// Reads a whole file into memory, at most maxBytes; false when it cannot be
+// read or is larger.
+bool ReadWholeFile(std::string_view path, std::string& out, uint64_t maxBytes);
