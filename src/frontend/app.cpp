@@ -1,1 +1,117 @@
-// stub
+// Start-up, one pass of the event loop, and the dispatch table that hands
+// each event to the action of the window that owns its control.
+#include "frontend/app.h"
+
+#include <string>
+
+#include "core/rules.h"
+#include "frontend/core_ui.h"
+#include "frontend/main_window.h"
+#include "frontend/progress_window.h"
+#include "frontend/rule_editor.h"
+#include "frontend/tileset_window.h"
+#include "platform/dialogs.h"
+#include "platform/gui.h"
+
+namespace {
+
+const std::string Version = "1.0";
+
+struct SourceRow {
+  Gadget* source;
+  void (*action)();
+};
+
+// Gadget actions by source; every other source does nothing.
+const SourceRow kGadgetActions[] = {
+    {&SearchPic, ImageRequesterAction},
+    {&ConvertTo, MapRequesterAction},
+    {&UseTileSet, ShowTilesetWindow},
+    {&editregel, ShowRuleEditor},
+    {&Convert, ConvertAction},
+    {&importreglement, ImportAction},
+    {&CRW_SliderRed, SliderRedAction},
+    {&CRW_SliderGreen, SliderGreenAction},
+    {&CRW_SliderBlue, SliderBlueAction},
+    {&CRW_TextRed, TextRedAction},
+    {&CRW_TextGreen, TextGreenAction},
+    {&CRW_TextBlue, TextBlueAction},
+    {&CRW_Cancel, CancelRuleAction},
+    {&CRW_Save, SaveRuleAction},
+    {&LTW_SearchTilesetPath, TilesetRequesterAction},
+    {&LTW_Cancel, TilesetCancelAction},
+    {&LTW_Save, TilesetSaveAction},
+};
+
+[[noreturn]] void EndAction() { End(); }
+
+// Window closes by source; the progress window's close does nothing.
+const SourceRow kWindowCloses[] = {
+    {&mainwindow, EndAction},
+    {&CreateRegelWindow, HideRuleEditor},
+    {&LoadTilesetWindow, HideTilesetWindow},
+};
+
+void RunBySource(const SourceRow* rows, size_t count, Gadget source) {
+  for (size_t i = 0; i < count; ++i) {
+    if (*rows[i].source == source) {
+      rows[i].action();
+      return;
+    }
+  }
+}
+
+template <size_t N>
+void RunBySource(const SourceRow (&rows)[N], Gadget source) {
+  RunBySource(rows, N, source);
+}
+
+void Dispatch() {
+  switch (EventID()) {
+    case EVENT_MENUACTION:
+      if (EventData() == kMenuAbout) AboutNotice();
+      if (EventData() == kMenuHelp) OpenHelpFile();
+      break;
+    case EVENT_WINDOWCLOSE:
+      RunBySource(kWindowCloses, EventSource());
+      break;
+    case EVENT_APPTERMINATE:
+      EndAction();
+    case EVENT_GADGETACTION:
+      SelectPreviewTarget();
+      RunBySource(kGadgetActions, EventSource());
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void Startup() {
+  RegelList.clear();
+  SetAppTitle("Pellarin-Converter [v" + Version + "]");
+  BuildMainWindow();
+  BuildRuleEditor();
+  BuildTilesetWindow();
+  BuildProgressWindow();
+  ConnectCoreToWindows();
+}
+
+void PollStep() {
+  MainPollingStep();
+  TilesetPollingStep();
+}
+
+void WaitAndDispatch() {
+  WaitEvent();
+  Dispatch();
+  ReclaimPassMemory();
+}
+
+void RunLoop() {
+  for (;;) {
+    PollStep();
+    WaitAndDispatch();
+  }
+}

@@ -38,6 +38,8 @@ std::unique_ptr<OutStream> WriteStream(std::string_view path);
 void WriteInt(OutStream& stream, int32_t value);  // 4 bytes, little-endian
 void WriteByte(OutStream& stream, int32_t value); // the low 8 bits
 void WriteBytes(OutStream& stream, const uint8_t* data, size_t size);
+// Writes out the buffer; false when any write so far has failed.
+bool FlushStream(OutStream& stream);
 // Writes out the buffer and moves the file into place. False when any write or
 // the commit failed; then the temporary file is removed and an existing file
 // at the path is left as it was.

@@ -71,3 +71,51 @@ std::string Latin1ToUtf8(std::string_view latin1) {
   }
   return out;
 }
+
+namespace {
+
+// The next code point of UTF-8 text; malformed bytes stand for themselves.
+char32_t NextCodePoint(std::string_view text, size_t& i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
+                                : (lead >> 3) == 0x1E ? 4 : 0;
+  if (length == 0 || i + length > text.size()) {
+    ++i;
+    return lead;
+  }
+  char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+  for (int k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[i + k]);
+    if ((next & 0xC0) != 0x80) {
+      ++i;
+      return lead;
+    }
+    code = (code << 6) | (next & 0x3F);
+  }
+  i += length;
+  return code;
+}
+
+}  // namespace
+
+std::string To8Bit(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    const char32_t code = NextCodePoint(utf8, i);
+    if (code >= 0x10000) {
+      // A surrogate pair: two units, each giving its low byte.
+      const char32_t v = code - 0x10000;
+      const auto high = static_cast<uint16_t>(0xD800 + (v >> 10));
+      const auto low = static_cast<uint16_t>(0xDC00 + (v & 0x3FF));
+      if ((high & 0xFF) == 0) break;
+      out.push_back(static_cast<char>(high & 0xFF));
+      if ((low & 0xFF) == 0) break;
+      out.push_back(static_cast<char>(low & 0xFF));
+      continue;
+    }
+    if ((code & 0xFF) == 0) break;
+    out.push_back(static_cast<char>(code & 0xFF));
+  }
+  return out;
+}

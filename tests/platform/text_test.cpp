@@ -33,3 +33,17 @@ TEST(Latin1ToUtf8, KeepsEachByteAsOneCharacter) {
   EXPECT_EQ(Latin1ToUtf8(std::string_view("a\0b", 3)), std::string("a\0b", 3));
   EXPECT_EQ(Latin1ToUtf8("\xEF\xBB\xBF"), "\xC3\xAF\xC2\xBB\xC2\xBF");
 }
+
+TEST(To8Bit, KeepsTheLowByteOfEachUnit) {
+  const struct { const char* utf8; std::string bytes; } cases[] = {
+      {"Tile", "Tile"},
+      {"Grün", "Gr\xFCn"},
+      {"n.d.", "n.d."},
+      {"\xC5\x81" "x", "Ax"},           // U+0141 arrives as U+0041
+      {"ab\xC4\x80" "cd", "ab"},        // U+0100 ends the text
+      {"\xE2\x82\xAC", "\xAC"},         // U+20AC
+      {"\xF0\x9F\x98\x80", "="},        // U+1F600: units D83D DE00; 00 ends it
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(To8Bit(c.utf8), c.bytes) << c.utf8;
+}

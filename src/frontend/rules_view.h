@@ -1,0 +1,21 @@
+// The rules list view: its set-up, the list-view column helpers and the
+// rebuild from RegelList.
+#pragma once
+
+#include <string>
+
+#include "platform/gui.h"
+
+extern Gadget reglement;
+
+// Creates `reglement` in the main window with its four headed columns.
+void SetUpReglement(Gadget parent);
+// Rebuilds every row from RegelList; no row is selected afterwards.
+void UpdateReglement();
+
+void AddListBoxColumn(Gadget ListBox, int ColumnNr, int Width);
+void SetListBoxHeading(Gadget ListBox, int ColumnNr, const std::string& HeadingText, int Style);
+void SetListBoxColumnWidth(Gadget ListBox, int ColumnNr, int Width);
+void ModifyListBoxItem(Gadget ListBox, int RowNr, int ColumnNr, const std::string& Text);
+std::string GetListBoxItemText(Gadget ListBox, int RowNr, int ColumnNr);
+void SetListBoxExtendedStyle(Gadget ListBox, int Style);
