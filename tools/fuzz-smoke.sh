@@ -14,7 +14,7 @@ for target in "$build"/fuzz/fuzz_*; do
   [ -d "$seeds" ] && cp -r "$seeds"/. "$work"/
   if "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
        -artifact_prefix="$build/$name-" "$work" > "$build/$name.log" 2>&1; then
-    echo "$name: $(grep -Eo '#[0-9]+ *DONE.*' "$build/$name.log" | tail -n 1)"
+    echo "$name: $(grep -Eo '#[0-9]+[[:space:]]*DONE.*' "$build/$name.log" | tail -n 1)"
   else
     echo "$name: FAILED, see $build/$name.log"; tail -n 30 "$build/$name.log"
     status=1

@@ -7,38 +7,26 @@
 #include <string_view>
 #include <vector>
 
+#include "core/progress.h"
+#include "core/rules.h"
+#include "platform/files.h"
 #include "platform/pixmap.h"
-#include "rules.h"
 
-// The progress rule: after cell `counter` of `total`, whether the display is
-// updated, and with what. `old` is the ratio of the last update.
-struct ProgressUpdate {
-  float fraction;  // for the bar
-  int32_t percent; // for the label
-};
-class ProgressCheck {
+// Told of every progress update while the cells are written.
+class MapWriteObserver {
  public:
-  explicit ProgressCheck(int32_t total);
-  // Called after each cell; true when the display must show `update`.
-  bool After(int32_t counter, ProgressUpdate& update);
-  // The next cell after which an update can be due (so callers need not test
-  // every cell); INT32_MAX when none can follow.
-  int32_t NextDue() const { return nextDue_; }
-
- private:
-  int32_t total_;
-  float old_ = 0.0f;
-  int32_t nextDue_ = 1;
-};
-
-// Writes the map of `image` through `rules` to `path` without any display:
-// header, then the cells column by column. False when the file could not be
-// created or written (an existing file then keeps its content).
-// `onProgress` is called for every update the progress rule makes.
-struct MapWriteObserver {
   virtual ~MapWriteObserver() = default;
-  virtual void Progress(const ProgressUpdate&) {}
+  virtual void Progress(const ProgressUpdate& update) = 0;
 };
+
+// Writes the header and then the cells of `image`, column by column, through
+// `rules` (one byte per cell for fewer than 256 rules, else four). Does not
+// flush; the stream's own status tells whether the writes succeeded.
+void WriteMap(OutStream& stream, const Pixmap& image, const std::vector<TRegel>& rules,
+              MapWriteObserver* observer);
+
+// The whole file without any display: false when it could not be created or
+// written (an existing file then keeps its content).
 bool WriteMapFile(const Pixmap& image, const std::vector<TRegel>& rules,
                   std::string_view path, MapWriteObserver* observer);
 

@@ -29,9 +29,9 @@ void CreateRule(int32_t TileID, int32_t Red, int32_t Green, int32_t Blue);
 // accepts the file. Changes no global.
 std::unique_ptr<Pixmap> LoadFileToPixmap(std::string_view Path);
 
-// The tile of the first rule whose red, green and blue equal the pixel's
-// (alpha ignored), 0 when none matches.
+// The tile of the first rule in RegelList whose red, green and blue equal the
+// pixel's (alpha ignored), 0 when none matches. A plain walk of the list.
 int32_t GetTileID(const Pixmap& Image, int32_t x, int32_t y);
 
-// A component outside 0..255 never matches a pixel; above 255 is "not defined".
+// A component above 255 means "not defined" (the completeness question).
 inline bool IsUndefined(int32_t component) { return component > 255; }

@@ -1,1 +1,346 @@
-// stub
+// Files and streams over POSIX calls and QSaveFile: path queries, the buffered
+// line reader, the buffered binary writer, folder creation and file copy.
+#include "files.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr size_t kReadChunk = 64 * 1024;
+constexpr size_t kWriteBuffer = 64 * 1024;
+constexpr size_t kCopyBlock = 4096;
+
+// Closes the descriptor when it goes out of scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+int OpenForReading(const std::string& path) {
+  if (path.empty()) return -1;
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool IsFolder(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Reads up to size bytes; 0 at the end of the file, -1 on an error.
+ssize_t ReadSome(int fd, char* into, size_t size) {
+  ssize_t got;
+  do {
+    got = ::read(fd, into, size);
+  } while (got < 0 && errno == EINTR);
+  return got;
+}
+
+void AppendWithoutCr(std::string& line, const char* begin, const char* end) {
+  while (begin != end) {
+    const char* cr = static_cast<const char*>(std::memchr(begin, '\r', end - begin));
+    const char* stop = cr ? cr : end;
+    line.append(begin, stop);
+    begin = cr ? cr + 1 : end;
+  }
+}
+
+const char* FindLineEnd(const char* begin, const char* end) {
+  for (const char* p = begin; p != end; ++p) {
+    if (*p == '\n' || *p == '\0') return p;
+  }
+  return end;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+// The bytes come either from a descriptor, a chunk at a time, or all at once
+// from memory (fd -1).
+class InFile {
+ public:
+  InFile(int fd, std::string bytes) : fd_(fd), buffer_(std::move(bytes)) {}
+  ~InFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  InFile(const InFile&) = delete;
+  InFile& operator=(const InFile&) = delete;
+
+  // True when unread bytes are in the buffer, refilling it when needed.
+  bool HasBytes() {
+    if (pos_ < buffer_.size()) return true;
+    return Refill();
+  }
+  const char* begin() const { return buffer_.data() + pos_; }
+  const char* end() const { return buffer_.data() + buffer_.size(); }
+  void Skip(size_t count) { pos_ += count; }
+  bool failed() const { return failed_; }
+
+ private:
+  bool Refill() {
+    if (fd_ < 0 || ended_) return false;
+    buffer_.resize(kReadChunk);
+    pos_ = 0;
+    const ssize_t got = ReadSome(fd_, buffer_.data(), buffer_.size());
+    if (got <= 0) {
+      failed_ = failed_ || got < 0;
+      ended_ = true;
+      buffer_.clear();
+      return false;
+    }
+    buffer_.resize(static_cast<size_t>(got));
+    return true;
+  }
+
+  int fd_;
+  std::string buffer_;
+  size_t pos_ = 0;
+  bool ended_ = false;
+  bool failed_ = false;
+};
+
+// Our own buffer in front of QSaveFile keeps single-byte writes cheap; after
+// the first failed write nothing more is written.
+class OutStream {
+ public:
+  explicit OutStream(const QString& path) : file_(path) { buffer_.reserve(kWriteBuffer); }
+
+  bool Open() { return file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+  void Put(uint8_t byte) {
+    if (buffer_.size() == kWriteBuffer) Flush();
+    buffer_.push_back(byte);
+  }
+
+  void Put(const uint8_t* data, size_t size) {
+    if (buffer_.size() + size > kWriteBuffer) Flush();
+    if (size >= kWriteBuffer) {
+      WriteOut(data, size);
+    } else {
+      buffer_.insert(buffer_.end(), data, data + size);
+    }
+  }
+
+  bool Flush() {
+    WriteOut(buffer_.data(), buffer_.size());
+    buffer_.clear();
+    return !failed_;
+  }
+
+  bool Commit() {
+    Flush();
+    if (failed_) file_.cancelWriting();
+    // commit() removes the temporary file itself when it fails.
+    return file_.commit() && !failed_;
+  }
+
+  // The temporary file goes when the QSaveFile does.
+  void Cancel() {
+    buffer_.clear();
+    file_.cancelWriting();
+  }
+
+ private:
+  void WriteOut(const uint8_t* data, size_t size) {
+    if (failed_ || size == 0) return;
+    const qint64 wrote = file_.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+    if (wrote != static_cast<qint64>(size)) failed_ = true;
+  }
+
+  QSaveFile file_;
+  std::vector<uint8_t> buffer_;
+  bool failed_ = false;
+};
+
+void std::default_delete<InFile>::operator()(InFile* file) const { delete file; }
+void std::default_delete<OutStream>::operator()(OutStream* stream) const { delete stream; }
+
+std::string NormalizePath(std::string_view path) {
+  std::string normal(path);
+  std::replace(normal.begin(), normal.end(), '\\', '/');
+  return normal;
+}
+
+int FileType(std::string_view path) {
+  const std::string normal = NormalizePath(path);
+  struct stat info {};
+  if (normal.empty() || ::stat(normal.c_str(), &info) != 0) return 0;
+  return S_ISDIR(info.st_mode) ? 2 : 1;
+}
+
+// ---- Reading text files -------------------------------------------------
+
+std::unique_ptr<InFile> ReadFile(std::string_view path) {
+  const int fd = OpenForReading(NormalizePath(path));
+  if (fd < 0) return nullptr;
+  if (IsFolder(fd)) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<InFile>(new InFile(fd, std::string()));
+}
+
+std::unique_ptr<InFile> ReadBytes(std::string bytes) {
+  return std::unique_ptr<InFile>(new InFile(-1, std::move(bytes)));
+}
+
+std::string ReadLine(InFile& file) {
+  std::string line;
+  while (file.HasBytes()) {
+    const char* begin = file.begin();
+    const char* stop = FindLineEnd(begin, file.end());
+    AppendWithoutCr(line, begin, stop);
+    if (stop != file.end()) {
+      file.Skip(stop - begin + 1);
+      break;
+    }
+    file.Skip(stop - begin);
+  }
+  return line;
+}
+
+bool Eof(InFile& file) { return !file.HasBytes(); }
+
+bool ReadFailed(const InFile& file) { return file.failed(); }
+
+void CloseFile(std::unique_ptr<InFile>& file) { file.reset(); }
+
+// ---- Writing binary files -------------------------------------------------
+
+std::unique_ptr<OutStream> WriteStream(std::string_view path) {
+  const std::string normal = NormalizePath(path);
+  if (normal.empty() || FileType(normal) == 2) return nullptr;
+  std::unique_ptr<OutStream> stream(new OutStream(QFile::decodeName(QByteArray::fromStdString(normal))));
+  if (!stream->Open()) return nullptr;
+  return stream;
+}
+
+void WriteInt(OutStream& stream, int32_t value) {
+  const uint32_t bits = static_cast<uint32_t>(value);
+  const uint8_t bytes[4] = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
+                            static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24)};
+  stream.Put(bytes, sizeof bytes);
+}
+
+void WriteByte(OutStream& stream, int32_t value) { stream.Put(static_cast<uint8_t>(value)); }
+
+void WriteBytes(OutStream& stream, const uint8_t* data, size_t size) { stream.Put(data, size); }
+
+bool FlushStream(OutStream& stream) { return stream.Flush(); }
+
+bool CloseStream(std::unique_ptr<OutStream>& stream) {
+  if (!stream) return false;
+  const bool committed = stream->Commit();
+  stream.reset();
+  return committed;
+}
+
+void DiscardStream(std::unique_ptr<OutStream>& stream) {
+  if (stream) stream->Cancel();
+  stream.reset();
+}
+
+// ---- Path helpers ---------------------------------------------------------
+
+std::string StripExt(std::string_view path) {
+  std::string normal = NormalizePath(path);
+  const size_t dot = normal.rfind('.');
+  if (dot != std::string::npos && normal.find('/', dot) == std::string::npos) normal.erase(dot);
+  return normal;
+}
+
+std::string StripDir(std::string_view path) {
+  const std::string normal = NormalizePath(path);
+  const size_t slash = normal.rfind('/');
+  return slash == std::string::npos ? normal : normal.substr(slash + 1);
+}
+
+int CreateDir(std::string_view path, int flag) {
+  const std::string normal = NormalizePath(path);
+  if (normal.empty()) return 0;
+  if (flag == 1) {
+    // Each level above the last one; those already there just fail with EEXIST.
+    for (size_t slash = normal.find('/', 1); slash != std::string::npos;
+         slash = normal.find('/', slash + 1)) {
+      ::mkdir(normal.substr(0, slash).c_str(), 0777);
+    }
+  }
+  ::mkdir(normal.c_str(), 0777);
+  return FileType(normal) == 2 ? 1 : 0;
+}
+
+int CopyFile(std::string_view source, std::string_view target) {
+  const Descriptor in(OpenForReading(NormalizePath(source)));
+  if (!in.valid()) return 0;
+  struct stat from {};
+  if (::fstat(in.get(), &from) != 0 || S_ISDIR(from.st_mode)) return 0;
+
+  // Any spelling of the same file, links included, leads to the same inode.
+  const std::string to = NormalizePath(target);
+  struct stat existing {};
+  if (!to.empty() && ::stat(to.c_str(), &existing) == 0 && SameFile(from, existing)) return 1;
+
+  std::unique_ptr<OutStream> out = WriteStream(to);
+  if (!out) return 0;
+  uint8_t block[kCopyBlock];
+  for (;;) {
+    const ssize_t got = ReadSome(in.get(), reinterpret_cast<char*>(block), sizeof block);
+    if (got == 0) break;
+    if (got < 0) {
+      DiscardStream(out);
+      return 0;
+    }
+    WriteBytes(*out, block, static_cast<size_t>(got));
+  }
+  return CloseStream(out) ? 1 : 0;
+}
+
+bool ReadWholeFile(std::string_view path, std::string& out, uint64_t maxBytes) {
+  out.clear();
+  const Descriptor in(OpenForReading(NormalizePath(path)));
+  if (!in.valid()) return false;
+  struct stat info {};
+  if (::fstat(in.get(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+  if (S_ISREG(info.st_mode)) {
+    if (static_cast<uint64_t>(info.st_size) > maxBytes) return false;
+    out.reserve(static_cast<size_t>(info.st_size));
+  }
+  // Read until the end rather than trusting the size: the file may change.
+  char chunk[kReadChunk];
+  for (;;) {
+    const ssize_t got = ReadSome(in.get(), chunk, sizeof chunk);
+    if (got == 0) return true;
+    if (got < 0 || out.size() + static_cast<uint64_t>(got) > maxBytes) {
+      out.clear();
+      return false;
+    }
+    out.append(chunk, static_cast<size_t>(got));
+  }
+}

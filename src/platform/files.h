@@ -8,6 +8,20 @@
 #include <string>
 #include <string_view>
 
+class InFile;     // an open file, read line by line
+class OutStream;  // writes to a temporary file beside the target
+
+// Both classes stay opaque; their deleters live beside their definitions so a
+// unique_ptr to them can be destroyed anywhere.
+template <>
+struct std::default_delete<InFile> {
+  void operator()(InFile* file) const;
+};
+template <>
+struct std::default_delete<OutStream> {
+  void operator()(OutStream* stream) const;
+};
+
 // The path with every backslash turned into a forward slash.
 std::string NormalizePath(std::string_view path);
 
@@ -15,10 +29,11 @@ std::string NormalizePath(std::string_view path);
 int FileType(std::string_view path);
 
 // ---- Reading text files -------------------------------------------------
-class InFile;  // an open file, read line by line
 
 // Opens the file for reading from its start; nullptr when it cannot be opened.
 std::unique_ptr<InFile> ReadFile(std::string_view path);
+// Reads the given bytes as if they were a file's content.
+std::unique_ptr<InFile> ReadBytes(std::string bytes);
 // The next line, one byte per character (Latin-1): it ends at LF, NUL or the
 // end of the file; the ending byte is consumed and every CR is dropped.
 // Gives the empty text at the end of the file.
@@ -30,7 +45,6 @@ bool ReadFailed(const InFile& file);
 void CloseFile(std::unique_ptr<InFile>& file);
 
 // ---- Writing binary files -------------------------------------------------
-class OutStream;  // writes to a temporary file beside the target
 
 // Opens a stream for the path; nullptr when the file cannot be created.
 // Nothing at the path changes until CloseStream succeeds.

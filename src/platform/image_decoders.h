@@ -13,3 +13,5 @@ std::unique_ptr<Pixmap> DecodeTga(std::span<const uint8_t> bytes);
 // A pixmap of width x height, or nullptr when the size is not positive, the
 // pixel count exceeds 2^31 - 1 or the pixmap would exceed kMaxPixmapBytes.
 std::unique_ptr<Pixmap> AllocatePixmap(int64_t width, int64_t height);
+// True when AllocatePixmap would accept the size.
+bool PixmapSizeAllowed(int64_t width, int64_t height);

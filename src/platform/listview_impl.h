@@ -47,6 +47,10 @@ class NativeListView {
 std::unique_ptr<NativeListView> CreateNativeListView(QWidget* parent, int x, int y,
                                                      int width, int height);
 
+// Brings the Qt widgets up to date with the rows now; otherwise that happens
+// on the next pass of the event loop or before the next user input.
+void FlushView(const NativeListView& view);
+
 // For tests and tools: what the view shows, as its Qt widgets show it.
 bool HeaderVisible(const NativeListView& view);
 int ColumnCount(const NativeListView& view);

@@ -99,9 +99,14 @@ char32_t NextCodePoint(std::string_view text, size_t& i) {
 }  // namespace
 
 std::string To8Bit(std::string_view utf8) {
-  std::string out;
+  // The list view gets this for every cell of every rebuild: copy the plain
+  // ASCII run (no NUL) in one go and decode only from the first other byte.
+  size_t plain = 0;
+  while (plain < utf8.size() && static_cast<unsigned char>(utf8[plain]) - 1u < 0x7Fu) ++plain;
+  std::string out(utf8.substr(0, plain));
+  if (plain == utf8.size()) return out;
   out.reserve(utf8.size());
-  for (size_t i = 0; i < utf8.size();) {
+  for (size_t i = plain; i < utf8.size();) {
     const char32_t code = NextCodePoint(utf8, i);
     if (code >= 0x10000) {
       // A surrogate pair: two units, each giving its low byte.

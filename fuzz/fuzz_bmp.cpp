@@ -1,0 +1,7 @@
+// Fuzz target: the BMP decoder on arbitrary bytes.
+#include "fuzz_check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  CheckPixmap(DecodeBmp({data, size}));
+  return 0;
+}

@@ -1,0 +1,59 @@
+// The progress rule, tested per cell and scheduled ahead.
+#include "core/progress.h"
+
+#include <cmath>
+
+namespace {
+
+// Both counts convert exactly; the quotient is rounded to extended precision.
+long double Ratio(int64_t counter, int32_t total) {
+  return static_cast<long double>(counter) / static_cast<long double>(total);
+}
+
+// The last ratio plus the single-precision 0.01, summed in extended precision.
+long double Threshold(float old) {
+  return static_cast<long double>(old) + static_cast<long double>(0.01f);
+}
+
+ProgressUpdate UpdateFor(int32_t counter, long double ratio) {
+  ProgressUpdate update;
+  update.counter = counter;
+  update.fraction = static_cast<float>(ratio);
+  update.percent = static_cast<int32_t>(static_cast<double>(ratio * 100.0L));
+  return update;
+}
+
+}  // namespace
+
+bool ProgressCheck::After(int32_t counter, ProgressUpdate& update) {
+  const long double ratio = Ratio(counter, total_);
+  if (ratio < Threshold(old_)) return false;
+  update = UpdateFor(counter, ratio);
+  old_ = update.fraction;
+  return true;
+}
+
+ProgressSchedule::ProgressSchedule(int32_t total) : total_(total) { FindNext(0); }
+
+ProgressUpdate ProgressSchedule::Take() {
+  const ProgressUpdate update = UpdateFor(nextDue_, Ratio(nextDue_, total_));
+  old_ = update.fraction;
+  FindNext(nextDue_);
+  return update;
+}
+
+// The first cell after `after` whose ratio reaches the threshold. The ratio
+// grows with the cell, so a guess from the threshold, moved until the cell
+// before it falls short and it does not, is that cell.
+void ProgressSchedule::FindNext(int64_t after) {
+  nextDue_ = kNone;
+  if (total_ <= 0 || after >= total_) return;
+  const long double threshold = Threshold(old_);
+  if (Ratio(total_, total_) < threshold) return;
+  int64_t cell = static_cast<int64_t>(std::ceil(threshold * static_cast<long double>(total_)));
+  if (cell <= after) cell = after + 1;
+  if (cell > total_) cell = total_;
+  while (cell < total_ && Ratio(cell, total_) < threshold) ++cell;
+  while (cell > after + 1 && Ratio(cell - 1, total_) >= threshold) --cell;
+  nextDue_ = static_cast<int32_t>(cell);
+}

@@ -1,0 +1,47 @@
+// The list box gadget: a native list view plus the item text of each row,
+// which GadgetItemText gives back without asking the view.
+#include <QWidget>
+
+#include "platform/gadget_impl.h"
+
+namespace {
+
+bool IsList(Gadget gadget) { return gadget && gadget->kind == GadgetKind::ListBox; }
+
+}  // namespace
+
+Gadget CreateListBox(int x, int y, int width, int height, Gadget parent, int style) {
+  QWidget* container = ContainerOf(parent);
+  if (!container) return nullptr;
+  std::unique_ptr<NativeListView> view = CreateNativeListView(container, x, y, width, height);
+  QWidget* widget = view->Widget();
+  Gadget list = NewGadget(GadgetKind::ListBox, widget, style);
+  list->list = std::move(view);
+  list->list->onUserEvent = [list](int eventId) {
+    PostEvent(eventId, list, list->list->SelectedRow());
+  };
+  widget->show();
+  return list;
+}
+
+int CountGadgetItems(Gadget list) { return IsList(list) ? list->list->RowCount() : 0; }
+
+int SelectedGadgetItem(Gadget list) { return IsList(list) ? list->list->SelectedRow() : -1; }
+
+std::string GadgetItemText(Gadget list, int index) {
+  if (!IsList(list) || index < 0 || index >= static_cast<int>(list->items.size())) return {};
+  return list->items[static_cast<size_t>(index)];
+}
+
+void AddGadgetItem(Gadget list, const std::string& text, int /*flags*/, int /*icon*/,
+                   const std::string& /*tip*/, void* /*extra*/) {
+  if (!IsList(list)) return;
+  list->list->AddRow(text);
+  list->items.push_back(text);
+}
+
+void ClearGadgetItems(Gadget list) {
+  if (!IsList(list)) return;
+  list->list->Clear();
+  list->items.clear();
+}

@@ -1,0 +1,323 @@
+// Requesters and message boxes: the filter text, the handler that tests
+// answer through, and the toolkit's own dialogs driven as a user would.
+#include "platform/dialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "toolkit_fixture.h"
+
+namespace {
+
+const char* const kImageFilter = "Bilddateien (*.png, *.jp(e)g, *.bmp):png,jpg,jpeg,bmp";
+
+TEST(FileFilter, ParsesDescriptionsAndExtensions) {
+  using Groups = std::vector<FileFilter>;
+  const struct { const char* text; Groups groups; } cases[] = {
+      {kImageFilter, {{"Bilddateien (*.png, *.jp(e)g, *.bmp)", {"png", "jpg", "jpeg", "bmp"}}}},
+      {"Tilemap (*.map):map", {{"Tilemap (*.map)", {"map"}}}},
+      {"Reglement (*.plr):plr;Alle Dateien:*",
+       {{"Reglement (*.plr)", {"plr"}}, {"Alle Dateien", {"*"}}}},
+      {"Bilder: png, jpg ", {{"Bilder", {"png", "jpg"}}}},
+      {"Zeit 12:30:txt", {{"Zeit 12:30", {"txt"}}}},
+      {"x:png,,jpg;", {{"x", {"png", "jpg"}}}},
+      {"Nur Text", {{"Nur Text", {}}}},
+      {"Leer:", {{"Leer", {}}}},
+      {"", {}},
+      {";;", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const Groups got = ParseFileFilter(c.text);
+    ASSERT_EQ(got.size(), c.groups.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].description, c.groups[i].description);
+      EXPECT_EQ(got[i].extensions, c.groups[i].extensions);
+    }
+  }
+}
+
+// Answers as scripted and records what it was asked.
+class ScriptedDialogs : public DialogHandler {
+ public:
+  std::string RequestFile(const std::string& title, const std::string& filter, int save,
+                          const std::string& initialPath) override {
+    asked.push_back("file:" + title + "|" + filter + "|" + std::to_string(save) + "|" + initialPath);
+    return fileAnswer;
+  }
+  void Notify(const std::string& caption, const std::string& text) override {
+    asked.push_back("notify:" + caption + "|" + text);
+  }
+  int Confirm(const std::string& caption, const std::string& text) override {
+    asked.push_back("confirm:" + caption + "|" + text);
+    return confirmAnswer;
+  }
+  void OpenURL(const std::string& absolutePath) override { asked.push_back("open:" + absolutePath); }
+
+  std::vector<std::string> asked;
+  std::string fileAnswer;
+  int confirmAnswer = 0;
+};
+
+class DialogHandlerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetDialogHandler(&scripted); }
+  void TearDown() override { SetDialogHandler(nullptr); }
+  ScriptedDialogs scripted;
+};
+
+TEST_F(DialogHandlerTest, EveryRequestGoesToTheHandler) {
+  SetAppTitle("Pellarin-Converter [v1.0]");
+  EXPECT_EQ(AppTitle(), "Pellarin-Converter [v1.0]");
+
+  scripted.fileAnswer = "/tmp/a.png";
+  EXPECT_EQ(RequestFile("Bild laden...", kImageFilter, 0, ""), "/tmp/a.png");
+  scripted.fileAnswer = "";
+  EXPECT_EQ(RequestFile("Map speichern", "Tilemap (*.map):map", 1, ""), "");
+  Notify("Füllen sie alle Felder aus!", 0);
+  for (const auto& [answer, result] : {std::pair{1, 1}, {0, 0}, {7, 1}}) {
+    scripted.confirmAnswer = answer;
+    EXPECT_EQ(Confirm("Weiter?", 0), result);
+  }
+
+  const std::vector<std::string> expected = {
+      std::string("file:Bild laden...|") + kImageFilter + "|0|",
+      "file:Map speichern|Tilemap (*.map):map|1|",
+      "notify:Pellarin-Converter [v1.0]|Füllen sie alle Felder aus!",
+      "confirm:Pellarin-Converter [v1.0]|Weiter?",
+      "confirm:Pellarin-Converter [v1.0]|Weiter?",
+      "confirm:Pellarin-Converter [v1.0]|Weiter?",
+  };
+  EXPECT_EQ(scripted.asked, expected);
+}
+
+TEST_F(DialogHandlerTest, OpenUrlHandsOverTheAbsolutePath) {
+  const std::string here = QDir::currentPath().toStdString();
+  OpenURL("Hilfe.txt");
+  OpenURL("/usr/share/doc/x y.txt");
+  const std::vector<std::string> expected = {"open:" + here + "/Hilfe.txt",
+                                             "open:/usr/share/doc/x y.txt"};
+  EXPECT_EQ(scripted.asked, expected);
+}
+
+// The toolkit's own dialogs, answered by acting on them once they are up.
+class QtDialogs : public ToolkitTest {
+ protected:
+  void SetUp() override {
+    ToolkitTest::SetUp();
+    SetDialogHandler(nullptr);
+    SetAppTitle("Pellarin-Converter [v1.0]");
+    ASSERT_TRUE(folder.isValid());
+  }
+
+  void MakeFile(const QString& name) {
+    QFile file(folder.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+
+  std::string PathOf(const QString& name) { return folder.filePath(name).toStdString(); }
+
+  QTemporaryDir folder;
+};
+
+// Acts on the next modal dialog as soon as it is up. One still open after
+// the act is closed and fails the test, so that nothing blocks.
+void OnNextModal(std::function<void(QWidget*)> act) {
+  QTimer::singleShot(0, [act] {
+    QPointer<QWidget> modal = QApplication::activeModalWidget();
+    if (!modal) {
+      ADD_FAILURE() << "no modal dialog is up";
+      return;
+    }
+    act(modal);
+    if (modal && modal->isVisible()) {
+      ADD_FAILURE() << "dialog left open: " << modal->windowTitle().toStdString();
+      static_cast<QDialog*>(modal.data())->reject();
+    }
+  });
+}
+
+QAbstractButton* ButtonOf(QWidget* box, QMessageBox::StandardButton which) {
+  auto* messageBox = qobject_cast<QMessageBox*>(box);
+  return messageBox ? messageBox->button(which) : nullptr;
+}
+
+TEST_F(QtDialogs, NotifyIsAModalInformationBoxOwnedByTheActiveWindow) {
+  Gadget main = Window(405, 690, WINDOW_TITLEBAR | WINDOW_CENTER);
+  ShowGadget(main);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(main)));
+
+  QString caption, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QWidget* owner = nullptr;
+  bool modal = false, onTop = false;
+  OnNextModal([&](QWidget* widget) {
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    ASSERT_NE(box, nullptr);
+    caption = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    owner = box->parentWidget();
+    modal = box->windowModality() == Qt::ApplicationModal;
+    onTop = box->windowFlags() & Qt::WindowStaysOnTopHint;
+    ASSERT_EQ(box->buttons().size(), 1);
+    box->button(QMessageBox::Ok)->click();
+  });
+  Notify("Pellarin Converter\n<zwei>\ndrei", 0);
+
+  EXPECT_EQ(caption, QStringLiteral("Pellarin-Converter [v1.0]"));
+  EXPECT_EQ(text, QStringLiteral("Pellarin Converter\n<zwei>\ndrei"));
+  EXPECT_EQ(icon, QMessageBox::Information);
+  EXPECT_EQ(owner, WidgetOf(main));
+  EXPECT_TRUE(modal);
+  EXPECT_TRUE(onTop);
+}
+
+TEST_F(QtDialogs, ConfirmGivesOneForOkOnly) {
+  const struct { const char* how; std::function<void(QWidget*)> act; int result; } cases[] = {
+      {"OK", [](QWidget* box) { ButtonOf(box, QMessageBox::Ok)->click(); }, 1},
+      {"Enter", [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); }, 1},
+      {"Abbrechen", [](QWidget* box) { ButtonOf(box, QMessageBox::Cancel)->click(); }, 0},
+      {"Escape", [](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); }, 0},
+      {"close box", [](QWidget* box) { box->close(); }, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    QString cancelText;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    OnNextModal([&](QWidget* box) {
+      ASSERT_NE(ButtonOf(box, QMessageBox::Cancel), nullptr);
+      cancelText = ButtonOf(box, QMessageBox::Cancel)->text();
+      icon = qobject_cast<QMessageBox*>(box)->icon();
+      c.act(box);
+    });
+    EXPECT_EQ(Confirm("Nicht alle Regeln sind definiert. Weiter?", 0), c.result);
+    EXPECT_EQ(cancelText, QStringLiteral("Abbrechen"));  // Qt's texts in German
+    EXPECT_EQ(icon, QMessageBox::Information);
+  }
+}
+
+// The names the requester lists once its folder has been read.
+QSet<QString> Listed(QFileDialog* dialog, int expectedCount) {
+  auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+  if (!view) return {};
+  const auto read = [view] {
+    QSet<QString> names;
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < view->model()->rowCount(root); ++row)
+      names.insert(view->model()->index(row, 0, root).data().toString());
+    return names;
+  };
+  WaitUntil([&] { return read().size() >= expectedCount; }, 3000);
+  return read();
+}
+
+// The name is pasted, so that no completion popup takes the Enter key.
+void EnterName(QFileDialog* dialog, const QString& name) {
+  auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(field, nullptr);
+  field->setFocus();
+  field->selectAll();
+  QGuiApplication::clipboard()->setText(name);
+  QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(field, Qt::Key_Return);
+}
+
+TEST_F(QtDialogs, OpenRequesterShowsTheDescriptionAndOnlyExistingFilesOfItsTypes) {
+  for (const char* name : {"a.PNG", "b.jpeg", "c.txt", "d.Bmp", "e.jpg.txt", "f.jpg"}) MakeFile(name);
+  ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("sub")));
+  const QString workingFolder = QDir::currentPath();
+
+  QString title, typeText, refusal;
+  QSet<QString> listed;
+  bool openMode = false, stillOpen = false;
+  OnNextModal([&](QWidget* widget) {
+    auto* dialog = qobject_cast<QFileDialog*>(widget);
+    ASSERT_NE(dialog, nullptr);
+    title = dialog->windowTitle();
+    openMode = dialog->fileMode() == QFileDialog::ExistingFile &&
+               dialog->acceptMode() == QFileDialog::AcceptOpen;
+    typeText = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentText();
+    listed = Listed(dialog, 5);
+
+    OnNextModal([&](QWidget* box) {  // Qt's refusal of a file that is not there
+      refusal = qobject_cast<QMessageBox*>(box)->text();
+      ButtonOf(box, QMessageBox::Ok)->click();
+    });
+    EnterName(dialog, QStringLiteral("fehlt.png"));
+    stillOpen = dialog->isVisible();
+    EnterName(dialog, QStringLiteral("a.PNG"));
+  });
+  const std::string chosen = RequestFile("Bild laden...", kImageFilter, 0, folder.path().toStdString());
+
+  EXPECT_EQ(title, QStringLiteral("Bild laden..."));
+  EXPECT_TRUE(openMode);
+  EXPECT_EQ(typeText, QStringLiteral("Bilddateien (*.png, *.jp(e)g, *.bmp)"));
+  const QSet<QString> expected = {"a.PNG", "b.jpeg", "d.Bmp", "f.jpg", "sub"};
+  EXPECT_EQ(listed, expected);
+  EXPECT_TRUE(stillOpen);
+  EXPECT_TRUE(refusal.contains(QStringLiteral("fehlt.png")));
+  EXPECT_EQ(chosen, PathOf("a.PNG"));
+  EXPECT_EQ(QDir::currentPath(), workingFolder);
+}
+
+TEST_F(QtDialogs, CancelledRequesterGivesTheEmptyText) {
+  for (int save : {0, 1}) {
+    OnNextModal([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    EXPECT_EQ(RequestFile("Map speichern", "Tilemap (*.map):map", save, folder.path().toStdString()), "");
+  }
+}
+
+TEST_F(QtDialogs, SaveRequesterAsksBeforeReplacingAFile) {
+  MakeFile("alt.map");
+  MakeFile("notiz.txt");
+  const struct { const char* name; bool asked; QMessageBox::StandardButton answer; const char* result; } cases[] = {
+      {"neu.map", false, QMessageBox::NoButton, "neu.map"},
+      {"alt.map", true, QMessageBox::Yes, "alt.map"},
+      {"alt.map", true, QMessageBox::No, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.answer));
+    bool asked = false, saveMode = false;
+    QString typeText;
+    QSet<QString> listed;
+    OnNextModal([&](QWidget* widget) {
+      auto* dialog = qobject_cast<QFileDialog*>(widget);
+      ASSERT_NE(dialog, nullptr);
+      saveMode = dialog->acceptMode() == QFileDialog::AcceptSave;
+      typeText = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentText();
+      listed = Listed(dialog, 1);
+      if (c.asked) {
+        OnNextModal([&](QWidget* box) {
+          asked = qobject_cast<QMessageBox*>(box) != nullptr;
+          ButtonOf(box, c.answer)->click();
+        });
+      }
+      EnterName(dialog, QString::fromUtf8(c.name));
+      if (dialog->isVisible()) dialog->reject();  // kept open by the answer No
+    });
+    const std::string chosen =
+        RequestFile("Map speichern", "Tilemap (*.map):map", 1, folder.path().toStdString());
+    EXPECT_TRUE(saveMode);
+    EXPECT_EQ(typeText, QStringLiteral("Tilemap (*.map)"));
+    EXPECT_EQ(listed, QSet<QString>{"alt.map"});
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(chosen, *c.result ? PathOf(c.result) : std::string());
+  }
+}
+
+}  // namespace
