@@ -3,6 +3,7 @@
 // asks the application to end (SIGTERM, SIGINT, the session's end), which
 // reach the program as EVENT_APPTERMINATE.
 #include <QApplication>
+#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSocketNotifier>
@@ -84,6 +85,14 @@ QApplication* OpenDisplay(int& argc, char** argv) {
   return app;
 }
 
+// The windows are laid out in fixed pixels for a classic 8-point dialog font;
+// the desktop's larger default would cut labels off.
+void UseDialogFontSize() {
+  QFont font = QApplication::font();
+  font.setPointSize(8);
+  QApplication::setFont(font);
+}
+
 void LoadGermanTranslation(QApplication* app) {
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   static QTranslator translator;
@@ -153,6 +162,7 @@ bool InitToolkit(int& argc, char** argv) {
   if (qApp) return true;  // started already
   QApplication* app = OpenDisplay(argc, argv);
   app->setQuitOnLastWindowClosed(false);
+  UseDialogFontSize();
   LoadGermanTranslation(app);
   RouteSignals();
   RouteSessionEnd(app);
