@@ -31,7 +31,7 @@ class TilesetSizeControls : public TileSizeControls {
 
 class ProgressWindowDisplay : public ConvertDisplay {
  public:
-  void ShowProgress() override { ShowGadget(ConvertWindow); }
+  void ShowProgress() override { ShowProgressWindow(); }
   void SetProgressText(const std::string& text) override { SetGadgetText(CW_Procent, text); }
   void SetProgressBar(float fraction) override { UpdateProgBar(CW_Progress, fraction); }
   void HideProgress() override { HideGadget(ConvertWindow); }

@@ -18,3 +18,9 @@ void BuildProgressWindow() {
                                WINDOW_TITLEBAR | WINDOW_TOOL | WINDOW_HIDDEN | WINDOW_CENTER);
   for (const ControlRow& row : kRows) CreateControl(row, ConvertWindow);
 }
+
+void ShowProgressWindow() {
+  SetGadgetText(CW_Procent, "0%");
+  UpdateProgBar(CW_Progress, 0.0f);
+  ShowGadget(ConvertWindow);
+}

@@ -133,6 +133,8 @@ void SaveRuleAction() {
     Notify("Füllen sie alle Felder aus!", 0);
     return;
   }
+  // The list can lose its selection while the editor stays open (a click
+  // below the rows, a rebuild by a tileset load or an import).
   const int selected = SelectedGadgetItem(reglement);
   if (selected < 0) {
     Notify("Wählen sie zuerst eine Regel in der Liste aus!", 0);

@@ -91,6 +91,8 @@ void ShowGadget(Gadget gadget) {
   if (widget->isWindow()) {
     widget->raise();
     widget->activateWindow();
+    // Exposed now, so that repaints reach the screen while a conversion keeps the loop away.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
 }
 

@@ -135,9 +135,12 @@ class ListViewImpl final : public NativeListView {
   void ApplyExStyle();
   void UserResized(int column, int width);
 
+  // Cell texts arrive by the thousand; the rarer messages stay out of line
+  // so that the common path stays short.
+  LRESULT SetItem(const LVITEM* item);
+  [[gnu::noinline]] LRESULT OtherMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT InsertColumn(WPARAM index, const LVCOLUMN* column);
   LRESULT SetColumn(WPARAM index, const LVCOLUMN* column);
-  LRESULT SetItem(const LVITEM* item);
   LRESULT GetItem(LVITEM* item) const;
   LRESULT SetExStyle(WPARAM mask, LPARAM values);
 
@@ -379,10 +382,14 @@ void ListViewImpl::FontChanged() {
 // ---- messages ----
 
 LRESULT ListViewImpl::Message(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == LVM_SETITEMA) return SetItem(reinterpret_cast<const LVITEM*>(lParam));
+  return OtherMessage(message, wParam, lParam);
+}
+
+LRESULT ListViewImpl::OtherMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case LVM_INSERTCOLUMNA: return InsertColumn(wParam, reinterpret_cast<const LVCOLUMN*>(lParam));
     case LVM_SETCOLUMNA: return SetColumn(wParam, reinterpret_cast<const LVCOLUMN*>(lParam));
-    case LVM_SETITEMA: return SetItem(reinterpret_cast<const LVITEM*>(lParam));
     case LVM_GETITEMA: return GetItem(reinterpret_cast<LVITEM*>(lParam));
     case LVM_SETLISTBOXEXSTYLE: return SetExStyle(wParam, lParam);
     case LVM_GETLISTBOXEXSTYLE: return exStyle_;

@@ -223,7 +223,6 @@ class Runner {
   size_t messagesChecked_ = 0;
   size_t requestersChecked_ = 0;
   size_t urlsChecked_ = 0;
-  const ScriptedUser::MessageSeen* lastMessage_ = nullptr;
 };
 
 const Command kCommands[] = {
@@ -434,8 +433,7 @@ const ScriptedUser::MessageSeen* Runner::NextMessage() {
     Failed("no message box was shown");
     return nullptr;
   }
-  lastMessage_ = &seen[messagesChecked_++];
-  return lastMessage_;
+  return &seen[messagesChecked_++];
 }
 
 void Runner::ExpectMessage(const Words& w) {
@@ -449,8 +447,9 @@ void Runner::ExpectMessageStart(const Words& w) {
 }
 
 void Runner::ExpectCaption(const Words& w) {
-  if (!lastMessage_) Failed("expect caption: no message box was checked before");
-  else Same("message caption", lastMessage_->caption, w[2]);
+  // The records grow while the program runs: look the last checked one up anew.
+  if (messagesChecked_ == 0) Failed("expect caption: no message box was checked before");
+  else Same("message caption", user_->Messages()[messagesChecked_ - 1].caption, w[2]);
 }
 
 void Runner::ExpectUrl(const Words& w) {

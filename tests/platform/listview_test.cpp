@@ -93,7 +93,7 @@ class ListViewTest : public ::testing::Test {
   void MakeRulesColumns() {
     SetWidth(0, 110);
     SetHeading(0, "Tile");
-    const char* headings[] = {"Rot", "Gr\xFC" "n", "Blau"};
+    const char* headings[] = {"Rot", "Gr\xFCn", "Blau"};
     for (int c = 1; c <= 3; ++c) {
       ASSERT_EQ(InsertColumn(c, 90), c);
       SetHeading(c, headings[c - 1]);
