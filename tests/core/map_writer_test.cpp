@@ -3,7 +3,6 @@
 // tileset copy and the failures that leave an existing map alone.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "../../bench/literal_map_writer.h"
 #include "core/map_writer.h"
 #include "fake_ui.h"
+#include "support/child_process.h"
 #include "test_files.h"
 
 namespace {
@@ -344,29 +344,17 @@ TEST_F(MapWriterTest, AWriteThatFailsKeepsTheOldMap) {
     return 0xFF000000u | static_cast<uint32_t>(x);
   });
   WriteFileBytes(map, "old map");
-  int pipeFds[2];
-  ASSERT_EQ(pipe(pipeFds), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(pipeFds[0]);
+  const ChildResult child = RunInChild([&] {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit = {4096, 4096};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit");
     ConvertIt(&image, map);
     std::string report;
     for (const std::string& call : ui.calls) report += call + "\n";
-    if (write(pipeFds[1], report.data(), report.size()) < 0) _exit(3);
-    _exit(0);
-  }
-  close(pipeFds[1]);
-  std::string report;
-  char buffer[4096];
-  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
-  close(pipeFds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return report;
+  });
+  ASSERT_TRUE(child.exitedWithZero) << child.status;
+  const std::string& report = child.report;
   EXPECT_EQ(report.rfind("Show\nText:0%\nBar:0.000000\n", 0), 0u) << report;
   const std::string end = std::string("Hide\nNotify:") + kWriteFailed + "\n";
   ASSERT_GE(report.size(), end.size());

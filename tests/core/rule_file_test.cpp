@@ -1,7 +1,6 @@
 // Rule files: how lines read, how files split into lines, and the import that
 // replaces the rule set only when the whole file is good.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "core/rule_file.h"
 #include "fake_ui.h"
+#include "support/child_process.h"
 #include "test_files.h"
 
 namespace {
@@ -185,27 +185,15 @@ TEST_F(ImportTest, APathNamingNoFileDoesNothing) {
 TEST_F(ImportTest, AFileThatCannotBeReadKeepsTheRules) {
   const std::string path = File("1=1,1,1\n");
   ASSERT_EQ(chmod(path.c_str(), 0), 0);
-  int pipeFds[2];
-  ASSERT_EQ(pipe(pipeFds), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(pipeFds[0]);
-    if (geteuid() == 0 && setuid(65534) != 0) _exit(2);
+  const ChildResult child = RunInChild([&] {
+    if (geteuid() == 0 && setuid(65534) != 0) return std::string("still root");
     ReglementImport(path);
     std::string report = RegelList.size() == 2 ? "kept\n" : "lost\n";
     for (const std::string& call : ui.calls) report += call + "\n";
-    if (write(pipeFds[1], report.data(), report.size()) < 0) _exit(3);
-    _exit(0);
-  }
-  close(pipeFds[1]);
-  std::string report;
-  char buffer[256];
-  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
-  close(pipeFds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return report;
+  });
+  ASSERT_TRUE(child.exitedWithZero) << child.status;
+  const std::string& report = child.report;
   EXPECT_EQ(report, "kept\nNotify:Die Datei konnte nicht gelesen werden.\n");
 }
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/pngsuite_json.h"
+
 // A fresh folder, removed with everything in it at the end of the test.
 class TempDir {
  public:
@@ -107,24 +109,7 @@ inline std::string PngSuite(const std::string& name) {
   return std::string(PC_TESTDATA) + "/pngsuite/png/" + name;
 }
 
-// The pixel values a PngSuite file's json twin lists: red, green, blue and
-// alpha per pixel, row by row (16-bit files list 16-bit samples).
+// The pixel samples of a PngSuite file's json twin.
 inline std::vector<uint32_t> PngSuiteSamples(const std::string& name) {
-  const std::string text =
-      ReadFileBytes(std::string(PC_TESTDATA) + "/pngsuite/json/" + name + ".json");
-  std::vector<uint32_t> samples;
-  uint32_t value = 0;
-  bool inNumber = false;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') {
-      value = value * 10 + static_cast<uint32_t>(c - '0');
-      inNumber = true;
-    } else if (inNumber) {
-      samples.push_back(value);
-      value = 0;
-      inNumber = false;
-    }
-  }
-  if (inNumber) samples.push_back(value);
-  return samples;
+  return JsonSamples(std::string(PC_TESTDATA) + "/pngsuite/json/" + name + ".json");
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/pngsuite_json.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -24,25 +26,7 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A json twin is one flat array of R, G, B, A samples, row by row.
-std::vector<uint32_t> ReadSamples(const fs::path& path) {
-  std::vector<uint32_t> samples;
-  std::ifstream in(path);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  uint32_t value = 0;
-  bool inNumber = false;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') {
-      value = value * 10 + static_cast<uint32_t>(c - '0');
-      inNumber = true;
-    } else if (inNumber) {
-      samples.push_back(value);
-      value = 0;
-      inNumber = false;
-    }
-  }
-  return samples;
-}
+std::vector<uint32_t> ReadSamples(const fs::path& path) { return JsonSamples(path.string()); }
 
 // Stems of the files in a suite folder, those whose name starts with x (the
 // broken ones) or the others.
