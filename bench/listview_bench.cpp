@@ -35,14 +35,17 @@ std::vector<RuleTexts> MakeRules(int count) {
   return rules;
 }
 
+// As the rules list's helper sends a cell: converted into a buffer on the
+// stack (all the texts here are short), whose size goes in cchTextMax.
 void SetCell(HWND list, int row, int column, const std::string& text) {
-  std::string bytes = To8Bit(text);
+  char bytes[64];
+  To8Bit(text, bytes, sizeof bytes);
   LVITEM item;
   item.mask = LVIF_TEXT;
   item.iItem = row;
   item.iSubItem = column;
-  item.pszText = bytes.data();
-  item.cchTextMax = static_cast<int32_t>(bytes.size() + 1);
+  item.pszText = bytes;
+  item.cchTextMax = static_cast<int32_t>(sizeof bytes);
   SendMessageA(list, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
 }
 

@@ -48,9 +48,8 @@ struct GadgetObj {
   QMenu* menu = nullptr;
   QAction* action = nullptr;
 
-  // List boxes: the view and the item text kept for each row.
+  // List boxes: the view, which keeps each row's item text too.
   std::unique_ptr<NativeListView> list;
-  std::vector<std::string> items;
 
   // Canvases.
   CanvasContext* graphics = nullptr;

@@ -1,5 +1,5 @@
-// The list box gadget: a native list view plus the item text of each row,
-// which GadgetItemText gives back without asking the view.
+// The list box gadget: a native list view, which also keeps the item text of
+// each row for GadgetItemText.
 #include <QWidget>
 
 #include "platform/gadget_impl.h"
@@ -29,19 +29,17 @@ int CountGadgetItems(Gadget list) { return IsList(list) ? list->list->RowCount()
 int SelectedGadgetItem(Gadget list) { return IsList(list) ? list->list->SelectedRow() : -1; }
 
 std::string GadgetItemText(Gadget list, int index) {
-  if (!IsList(list) || index < 0 || index >= static_cast<int>(list->items.size())) return {};
-  return list->items[static_cast<size_t>(index)];
+  if (!IsList(list)) return {};
+  return list->list->ItemText(index);
 }
 
 void AddGadgetItem(Gadget list, const std::string& text, int /*flags*/, int /*icon*/,
                    const std::string& /*tip*/, void* /*extra*/) {
   if (!IsList(list)) return;
   list->list->AddRow(text);
-  list->items.push_back(text);
 }
 
 void ClearGadgetItems(Gadget list) {
   if (!IsList(list)) return;
   list->list->Clear();
-  list->items.clear();
 }

@@ -105,6 +105,10 @@ class ListViewImpl final : public NativeListView {
   void AddRow(std::string_view text) override;
   void Clear() override;
   int RowCount() const override { return store_.RowCount(); }
+  std::string ItemText(int row) const override {
+    if (row < 0 || row >= store_.RowCount()) return {};
+    return std::string(store_.Item(row).bytes);
+  }
   int SelectedRow() const override { return selectedRow_; }
   int32_t Style() const override { return style_; }
   void SetStyle(int32_t style) override;
@@ -137,7 +141,7 @@ class ListViewImpl final : public NativeListView {
 
   // Cell texts arrive by the thousand; the rarer messages stay out of line
   // so that the common path stays short.
-  LRESULT SetItem(const LVITEM* item);
+  [[gnu::always_inline]] LRESULT SetItem(const LVITEM* item);
   [[gnu::noinline]] LRESULT OtherMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT InsertColumn(WPARAM index, const LVCOLUMN* column);
   LRESULT SetColumn(WPARAM index, const LVCOLUMN* column);
@@ -382,7 +386,7 @@ void ListViewImpl::FontChanged() {
 // ---- messages ----
 
 LRESULT ListViewImpl::Message(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == LVM_SETITEMA) return SetItem(reinterpret_cast<const LVITEM*>(lParam));
+  if (message == LVM_SETITEMA) [[likely]] return SetItem(reinterpret_cast<const LVITEM*>(lParam));
   return OtherMessage(message, wParam, lParam);
 }
 
@@ -422,7 +426,7 @@ LRESULT ListViewImpl::SetColumn(WPARAM index, const LVCOLUMN* column) {
   return 1;
 }
 
-LRESULT ListViewImpl::SetItem(const LVITEM* item) {
+inline LRESULT ListViewImpl::SetItem(const LVITEM* item) {
   if (item == nullptr || item->iItem < 0 || item->iItem >= store_.RowCount() || item->iSubItem < 0 ||
       item->iSubItem >= store_.ColumnCount()) {
     return 0;

@@ -26,6 +26,8 @@ class NativeListView {
   virtual void AddRow(std::string_view text) = 0;
   virtual void Clear() = 0;
   virtual int RowCount() const = 0;
+  // The text `row` was appended with, whatever its cell 0 shows since.
+  virtual std::string ItemText(int row) const = 0;
   virtual int SelectedRow() const = 0;  // -1 when none
 
   // Style words (GetWindowLongA/SetWindowLongA with GWL_STYLE, and the

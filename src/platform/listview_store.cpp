@@ -7,11 +7,6 @@
 
 namespace {
 
-// Texts shorter than this are copied while their end is looked for.
-constexpr uint32_t kShortText = 32;
-// The arena is compacted once its garbage exceeds the live texts by this much.
-constexpr size_t kGarbageSlack = 64 * 1024;
-
 bool IsAscii(std::string_view bytes) {
   return std::all_of(bytes.begin(), bytes.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -28,6 +23,8 @@ bool ListText::ShowsAs(const char* latin1) const {
 
 ListStore::ListStore(Measure measure, int firstColumnWidth) : measure_(std::move(measure)) {
   columns_.push_back(Column{firstColumnWidth, 0, {}});
+  columnCount_ = 1;
+  stride_ = 2;
 }
 
 int ListStore::Width(int column) {
@@ -37,16 +34,21 @@ int ListStore::Width(int column) {
 
 void ListStore::InsertColumn(int index, int width, int format, std::string heading) {
   Settle();
-  const size_t oldCount = columns_.size();
-  std::vector<CellRef> cells(static_cast<size_t>(rows_.count) * (oldCount + 1));
-  for (size_t row = 0; row < static_cast<size_t>(rows_.count); ++row) {
-    for (size_t c = 0; c < oldCount; ++c) {
-      const size_t to = c < static_cast<size_t>(index) ? c : c + 1;
-      cells[row * (oldCount + 1) + to] = rows_.cells[row * oldCount + c];
+  // Slot 0 of a row is its item text, then come the cells.
+  const size_t oldStride = stride_;
+  const size_t newStride = oldStride + 1;
+  const auto rows = static_cast<size_t>(rows_.count);
+  std::vector<Slot> cells(rows * newStride, Slot{});
+  for (size_t row = 0; row < rows; ++row) {
+    for (size_t from = 0; from < oldStride; ++from) {
+      const size_t to = from <= static_cast<size_t>(index) ? from : from + 1;
+      cells[row * newStride + to] = rows_.cells[row * oldStride + from];
     }
   }
   rows_.cells = std::move(cells);
   columns_.insert(columns_.begin() + index, Column{width, format, std::move(heading)});
+  columnCount_ = static_cast<int>(columns_.size());
+  stride_ = newStride;
 }
 
 void ListStore::SetWidth(int column, int width) {
@@ -62,49 +64,53 @@ void ListStore::SetHeading(int column, std::string heading) {
   columns_[column].heading = std::move(heading);
 }
 
-void ListStore::AddRow(std::string_view utf8) {
-  clearedFitPending_ = false;
-  const size_t count = columns_.size();
-  const size_t first = static_cast<size_t>(rows_.count) * count;
-  std::vector<CellRef>& cells = rows_.cells;
-  if (cells.size() < first + count) cells.resize(std::max(first + count, cells.size() * 2));
-  cells[first] = Append(utf8, true);
-  std::fill(cells.begin() + first + 1, cells.begin() + first + count, CellRef{});
+void ListStore::AddRowSlowly(std::string_view utf8) {
+  const size_t first = static_cast<size_t>(rows_.count) * stride_;
+  std::vector<Slot>& cells = rows_.cells;
+  const size_t needed = first + stride_ + kSlack;
+  if (cells.size() < needed) cells.resize(std::max(needed, cells.size() * 2));
+  std::fill(cells.begin() + first, cells.begin() + first + stride_, Slot{});
+  // The item text and cell 0.
+  for (size_t slot = first; slot < first + 2; ++slot) {
+    if (utf8.size() <= Slot::kInline) {
+      cells[slot] = Slot::Inline(ShortText::Of(utf8), utf8.size() | Slot::kUtf8);
+    } else {
+      StoreLong(cells[slot], utf8, Slot::kUtf8);
+    }
+  }
   ++rows_.count;
   fitPending_ = true;
+  clearedFitPending_ = false;
 }
 
-void ListStore::SetCell(int row, int column, const char* latin1) {
-  CellRef& ref = Ref(row, column);
-  Reserve(kShortText);
-  const char* present = rows_.arena.data() + ref.offset;
-  char* to = rows_.arena.data() + rows_.used;
-  // Copy a short text to the arena's end while comparing it with the present one.
-  uint32_t size = 0;
-  bool same = true;
-  for (; size < kShortText && latin1[size] != '\0'; ++size) {
-    to[size] = latin1[size];
-    same = same && size < ref.size && present[size] == latin1[size];
-  }
-  if (size == kShortText) {
-    SetLongCell(ref, column, latin1);
-    return;
-  }
-  if (same && size == ref.size && (!ref.utf8 || IsAscii({present, size}))) {
-    ref.utf8 = false;  // the same bytes, now 8-bit; the copy is dropped
-    return;
-  }
-  // The owed fit holds the cell's present text; settle it before that changes.
+void ListStore::SetCellSlowly(Slot& cell, int column, const char* latin1, size_t size) {
+  // The owed fit holds the cell's present text; settle it before that
+  // changes. (Settling early is never wrong, only slower.)
   if (column == 0 && fitPending_) Settle();
-  const CellRef text{rows_.used, size, false};
-  rows_.used += size;
-  rows_.live += size;
-  Replace(ref, text);
+  if (size > Slot::kInline) {
+    StoreLong(cell, std::string_view(latin1, Slot::kInline + std::strlen(latin1 + Slot::kInline)), 0);
+    return;
+  }
+  if (cell.IsLong()) rows_.freeLongTexts.push_back(cell.LongIndex());
+  cell = Slot::Inline(ShortText::OfTerminated(latin1, size), size);
 }
 
-void ListStore::SetLongCell(CellRef& ref, int column, const char* latin1) {
-  if (column == 0 && fitPending_) Settle();
-  Replace(ref, Append(latin1, false));
+void ListStore::StoreLong(Slot& cell, std::string_view bytes, uint8_t utf8) {
+  if (!cell.IsLong()) {
+    std::vector<std::string>& texts = rows_.longTexts;
+    std::vector<uint32_t>& free = rows_.freeLongTexts;
+    uint32_t index;
+    if (free.empty()) {
+      index = static_cast<uint32_t>(texts.size());
+      texts.emplace_back();
+    } else {
+      index = free.back();
+      free.pop_back();
+    }
+    cell.words[0] = index;
+  }
+  rows_.longTexts[cell.LongIndex()].assign(bytes);
+  cell.words[1] = uint64_t{static_cast<uint8_t>(Slot::kLong | utf8)} << 56;
 }
 
 void ListStore::Clear() {
@@ -124,40 +130,6 @@ void ListStore::ForgetWidths() {
   utf8Widths_.clear();
 }
 
-void ListStore::Grow(size_t extra) {
-  std::vector<char>& arena = rows_.arena;
-  arena.resize(std::max({rows_.used + extra, arena.size() * 2, size_t{4096}}));
-}
-
-ListStore::CellRef ListStore::Append(std::string_view bytes, bool utf8) {
-  Reserve(bytes.size());
-  if (!bytes.empty()) std::memcpy(rows_.arena.data() + rows_.used, bytes.data(), bytes.size());
-  const CellRef ref{rows_.used, static_cast<uint32_t>(bytes.size()), utf8};
-  rows_.used += bytes.size();
-  rows_.live += bytes.size();
-  return ref;
-}
-
-void ListStore::Replace(CellRef& ref, CellRef text) {
-  rows_.live -= ref.size;
-  ref = text;
-  if (rows_.used > 2 * rows_.live + kGarbageSlack) Compact();
-}
-
-void ListStore::Compact() {
-  std::vector<char> arena(std::max(rows_.live, size_t{4096}));
-  size_t used = 0;
-  const size_t cells = static_cast<size_t>(rows_.count) * columns_.size();
-  for (size_t i = 0; i < cells; ++i) {
-    CellRef& ref = rows_.cells[i];
-    if (ref.size) std::memcpy(arena.data() + used, rows_.arena.data() + ref.offset, ref.size);
-    ref.offset = used;
-    used += ref.size;
-  }
-  rows_.arena = std::move(arena);
-  rows_.used = used;
-}
-
 void ListStore::Settle() {
   if (clearedFitPending_) {
     columns_[0].width = FitOf(cleared_);
@@ -171,10 +143,8 @@ void ListStore::Settle() {
 
 int ListStore::FitOf(const Rows& rows) {
   int widest = MeasureCached(Heading(0));
-  const size_t count = columns_.size();
-  for (size_t row = 0; row < static_cast<size_t>(rows.count); ++row) {
-    const CellRef& ref = rows.cells[row * count];
-    widest = std::max(widest, MeasureCached({std::string_view(rows.arena.data() + ref.offset, ref.size), ref.utf8}));
+  for (int row = 0; row < rows.count; ++row) {
+    widest = std::max(widest, MeasureCached(rows.Text(rows.cells[Index(row, 0)])));
   }
   return widest + kFitMargin;
 }

@@ -1,6 +1,9 @@
 // Text to integer and integer to text, as every module reads and writes numbers.
 #include "platform/text.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 bool IsBlank(char c) {
@@ -44,17 +47,40 @@ int32_t TextToInt(std::string_view text) {
 }
 
 std::string IntToText(int32_t value) {
-  char buffer[12];
-  char* end = buffer + sizeof buffer;
-  char* p = end;
+  // Every rule's tile number goes through here on every rebuild of the rules
+  // list, so the text is gathered in two words, most significant digit
+  // first, two digits at a time, and stored into the string from them.
+  uint64_t low = 0;   // the text's first 8 bytes
+  uint64_t high = 0;  // the rest
+  size_t length = 0;
+  auto prepend = [&](uint64_t bytes, size_t count) {
+    high = high << (8 * count) | low >> (64 - 8 * count);
+    low = low << (8 * count) | bytes;
+    length += count;
+  };
   // Work in unsigned so that the least value needs no special case.
   uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-  do {
-    *--p = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) *--p = '-';
-  return std::string(p, end);
+  while (magnitude >= 100) {
+    const uint32_t pair = magnitude % 100;
+    magnitude /= 100;
+    prepend(uint64_t{'0' + pair / 10} | uint64_t{'0' + pair % 10} << 8, 2);
+  }
+  if (magnitude >= 10) {
+    prepend(uint64_t{'0' + magnitude / 10} | uint64_t{'0' + magnitude % 10} << 8, 2);
+  } else {
+    prepend('0' + magnitude, 1);
+  }
+  if (value < 0) prepend('-', 1);
+  std::string text(ShortText::kCapacity, '\0');
+  char* bytes = text.data();
+  std::memcpy(bytes, &low, 8);
+  const auto high4 = static_cast<uint32_t>(high);
+  const auto high2 = static_cast<uint16_t>(high >> 32);
+  std::memcpy(bytes + 8, &high4, 4);
+  std::memcpy(bytes + 12, &high2, 2);
+  bytes[14] = static_cast<char>(high >> 48);
+  text.resize(length);
+  return text;
 }
 
 std::string Latin1ToUtf8(std::string_view latin1) {
@@ -98,29 +124,45 @@ char32_t NextCodePoint(std::string_view text, size_t& i) {
 
 }  // namespace
 
-std::string To8Bit(std::string_view utf8) {
-  // The list view gets this for every cell of every rebuild: copy the plain
-  // ASCII run (no NUL) in one go and decode only from the first other byte.
-  size_t plain = 0;
-  while (plain < utf8.size() && static_cast<unsigned char>(utf8[plain]) - 1u < 0x7Fu) ++plain;
-  std::string out(utf8.substr(0, plain));
-  if (plain == utf8.size()) return out;
-  out.reserve(utf8.size());
-  for (size_t i = plain; i < utf8.size();) {
+// To8Bit into a buffer for any text, long or not ASCII.
+size_t To8BitOfAnyText(std::string_view utf8, char* out, size_t capacity) {
+  if (capacity == 0) return To8Bit(utf8).size();
+  const size_t room = capacity - 1;
+  const size_t direct = std::min(utf8.size(), room);
+  // The plain ASCII run (no NUL) that fits needs no decoding.
+  size_t i = 0;
+  while (i < direct && static_cast<unsigned char>(utf8[i]) - 1u < 0x7Fu) {
+    out[i] = utf8[i];
+    ++i;
+  }
+  size_t length = i;
+  auto put = [&](char32_t unit) {
+    if (length < room) out[length] = static_cast<char>(unit & 0xFF);
+    ++length;
+  };
+  while (i < utf8.size()) {
     const char32_t code = NextCodePoint(utf8, i);
     if (code >= 0x10000) {
       // A surrogate pair: two units, each giving its low byte.
       const char32_t v = code - 0x10000;
-      const auto high = static_cast<uint16_t>(0xD800 + (v >> 10));
-      const auto low = static_cast<uint16_t>(0xDC00 + (v & 0x3FF));
+      const char32_t high = 0xD800 + (v >> 10);
+      const char32_t low = 0xDC00 + (v & 0x3FF);
       if ((high & 0xFF) == 0) break;
-      out.push_back(static_cast<char>(high & 0xFF));
+      put(high);
       if ((low & 0xFF) == 0) break;
-      out.push_back(static_cast<char>(low & 0xFF));
+      put(low);
       continue;
     }
     if ((code & 0xFF) == 0) break;
-    out.push_back(static_cast<char>(code & 0xFF));
+    put(code);
   }
+  out[std::min(length, room)] = '\0';
+  return length;
+}
+
+std::string To8Bit(std::string_view utf8) {
+  // Never longer than its UTF-8 text.
+  std::string out(utf8.size(), '\0');
+  out.resize(To8Bit(utf8, out.data(), out.size() + 1));
   return out;
 }

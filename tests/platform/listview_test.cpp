@@ -15,16 +15,15 @@
 #include "platform/listview.h"
 #include "platform/listview_impl.h"
 #include "platform/text.h"
+#include "toolkit_fixture.h"
 
 namespace {
 
+// Started as every test of this program starts it (translation, signals):
+// a bare QApplication made here first would keep the toolkit from doing so.
 void EnsureApplication() {
-  if (QApplication::instance()) return;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "platform_tests";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);  // lives for the whole test program
+  ASSERT_TRUE(StartToolkit());
 }
 
 class ListViewTest : public ::testing::Test {
