@@ -68,11 +68,19 @@ void StartIn(QFileDialog& dialog, const std::string& initialPath) {
   else dialog.selectFile(initial.absoluteFilePath());
 }
 
+// The owner: the active window, unless it is hidden. Qt can still name a
+// window active after it was hidden (an activation that arrived late); a
+// requester owned by it is never activated and its name field gets no keys.
+QWidget* Owner() {
+  QWidget* active = QApplication::activeWindow();
+  return active && active->isVisible() ? active : nullptr;
+}
+
 int ShowMessageBox(const std::string& caption, const std::string& text, bool question) {
   const QMessageBox::StandardButtons buttons =
       question ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok;
   QMessageBox box(QMessageBox::Information, ToQt(caption), ToQt(text), buttons,
-                  QApplication::activeWindow());
+                  Owner());
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -87,7 +95,7 @@ class QtDialogs : public DialogHandler {
  public:
   std::string RequestFile(const std::string& title, const std::string& filter, int save,
                           const std::string& initialPath) override {
-    QFileDialog dialog(QApplication::activeWindow(), ToQt(title));
+    QFileDialog dialog(Owner(), ToQt(title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

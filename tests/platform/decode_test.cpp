@@ -4,6 +4,7 @@
 #include "platform/pixmap.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "support/pngsuite_json.h"
 
@@ -126,7 +127,8 @@ class LoadPixmapTest : public testing::Test {
  protected:
   void SetUp() override {
     folder_ = fs::path(testing::TempDir()) /
-              ("pixmap-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("pixmap-" + std::to_string(getpid()) + "-" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }

@@ -5,8 +5,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -16,8 +14,11 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QSet>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 
 #include "toolkit_fixture.h"
 
@@ -115,13 +116,23 @@ TEST_F(DialogHandlerTest, OpenUrlHandsOverTheAbsolutePath) {
 }
 
 // The toolkit's own dialogs, answered by acting on them once they are up.
+// Qt keeps a requester's state (last folder, history, view) in the user's
+// settings and reads it back in every requester; each test gets settings of
+// its own, so that neither earlier runs nor other tests change what it sees.
 class QtDialogs : public ToolkitTest {
  protected:
   void SetUp() override {
     ToolkitTest::SetUp();
+    ASSERT_TRUE(settings.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     SetDialogHandler(nullptr);
     SetAppTitle("Pellarin-Converter [v1.0]");
     ASSERT_TRUE(folder.isValid());
+  }
+  void TearDown() override {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    ToolkitTest::TearDown();
   }
 
   void MakeFile(const QString& name) {
@@ -131,25 +142,72 @@ class QtDialogs : public ToolkitTest {
 
   std::string PathOf(const QString& name) { return folder.filePath(name).toStdString(); }
 
+  QTemporaryDir settings;
   QTemporaryDir folder;
 };
 
-// Acts on the next modal dialog as soon as it is up. One still open after
-// the act is closed and fails the test, so that nothing blocks.
-void OnNextModal(std::function<void(QWidget*)> act) {
-  QTimer::singleShot(0, [act] {
-    QPointer<QWidget> modal = QApplication::activeModalWidget();
-    if (!modal) {
-      ADD_FAILURE() << "no modal dialog is up";
+std::string Describe(QWidget* dialog) {
+  std::string text = std::string(dialog->metaObject()->className()) + " \"" +
+                     dialog->windowTitle().toStdString() + "\"";
+  if (auto* box = qobject_cast<QMessageBox*>(dialog)) text += ": " + box->text().toStdString();
+  return text;
+}
+
+void Close(QWidget* dialog) {
+  if (auto* modal = qobject_cast<QDialog*>(dialog)) modal->reject();
+  else dialog->close();
+}
+
+// Answers the modal dialogs in the order they come up, each as soon as it is
+// up, also one opened while another is being answered. A dialog with no answer
+// left, or still open after its answer, is closed and fails the test by name;
+// an answer that no dialog took fails it too. So a test never blocks.
+class ModalAnswers {
+ public:
+  using Answer = std::function<void(QWidget*)>;
+
+  explicit ModalAnswers(std::vector<Answer> answers) : answers_(std::move(answers)) { Poll(); }
+  ~ModalAnswers() {
+    if (next_ < answers_.size())
+      ADD_FAILURE() << answers_.size() - next_ << " expected dialog(s) never came up";
+  }
+
+ private:
+  // The next look is due before this one answers, so that a dialog opened
+  // from inside an answer is seen by the nested event loop.
+  void Poll() {
+    QTimer::singleShot(5, &context_, [this] {
+      Poll();
+      AnswerNewDialog();
+    });
+  }
+
+  void AnswerNewDialog() {
+    QPointer<QWidget> dialog = QApplication::activeModalWidget();
+    if (!dialog || Answered(dialog)) return;
+    answered_.push_back(dialog);
+    if (next_ == answers_.size()) {
+      ADD_FAILURE() << "unexpected dialog: " << Describe(dialog);
+      Close(dialog);
       return;
     }
-    act(modal);
-    if (modal && modal->isVisible()) {
-      ADD_FAILURE() << "dialog left open: " << modal->windowTitle().toStdString();
-      static_cast<QDialog*>(modal.data())->reject();
+    answers_[next_++](dialog);
+    if (dialog && dialog->isVisible()) {
+      ADD_FAILURE() << "dialog left open: " << Describe(dialog);
+      Close(dialog);
     }
-  });
-}
+  }
+
+  bool Answered(QWidget* dialog) const {
+    return std::any_of(answered_.begin(), answered_.end(),
+                       [dialog](const QPointer<QWidget>& seen) { return seen == dialog; });
+  }
+
+  std::vector<Answer> answers_;
+  size_t next_ = 0;
+  std::vector<QPointer<QWidget>> answered_;  // dialogs gone since read as null
+  QObject context_;                          // ends the polling with this object
+};
 
 QAbstractButton* ButtonOf(QWidget* box, QMessageBox::StandardButton which) {
   auto* messageBox = qobject_cast<QMessageBox*>(box);
@@ -165,19 +223,21 @@ TEST_F(QtDialogs, NotifyIsAModalInformationBoxOwnedByTheActiveWindow) {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QWidget* owner = nullptr;
   bool modal = false, onTop = false;
-  OnNextModal([&](QWidget* widget) {
-    auto* box = qobject_cast<QMessageBox*>(widget);
-    ASSERT_NE(box, nullptr);
-    caption = box->windowTitle();
-    text = box->text();
-    icon = box->icon();
-    owner = box->parentWidget();
-    modal = box->windowModality() == Qt::ApplicationModal;
-    onTop = box->windowFlags() & Qt::WindowStaysOnTopHint;
-    ASSERT_EQ(box->buttons().size(), 1);
-    box->button(QMessageBox::Ok)->click();
-  });
-  Notify("Pellarin Converter\n<zwei>\ndrei", 0);
+  {
+    ModalAnswers answers({[&](QWidget* widget) {
+      auto* box = qobject_cast<QMessageBox*>(widget);
+      ASSERT_NE(box, nullptr);
+      caption = box->windowTitle();
+      text = box->text();
+      icon = box->icon();
+      owner = box->parentWidget();
+      modal = box->windowModality() == Qt::ApplicationModal;
+      onTop = box->windowFlags() & Qt::WindowStaysOnTopHint;
+      ASSERT_EQ(box->buttons().size(), 1);
+      box->button(QMessageBox::Ok)->click();
+    }});
+    Notify("Pellarin Converter\n<zwei>\ndrei", 0);
+  }
 
   EXPECT_EQ(caption, QStringLiteral("Pellarin-Converter [v1.0]"));
   EXPECT_EQ(text, QStringLiteral("Pellarin Converter\n<zwei>\ndrei"));
@@ -185,6 +245,36 @@ TEST_F(QtDialogs, NotifyIsAModalInformationBoxOwnedByTheActiveWindow) {
   EXPECT_EQ(owner, WidgetOf(main));
   EXPECT_TRUE(modal);
   EXPECT_TRUE(onTop);
+}
+
+// An activation that arrives after its window was hidden leaves Qt naming the
+// hidden window active. No dialog may belong to it: a requester owned by it
+// is never activated, and its name field gets no keys.
+TEST_F(QtDialogs, AHiddenWindowOwnsNoDialog) {
+  Gadget first = Window(200, 100, WINDOW_TITLEBAR);
+  Gadget second = Window(200, 100, WINDOW_TITLEBAR);
+  ShowGadget(second);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(second)));
+  WidgetOf(first)->activateWindow();
+  HideGadget(first);
+  if (!WaitUntil([&] { return QApplication::activeWindow() == WidgetOf(first); }, 1000))
+    GTEST_SKIP() << "this platform does not activate a hidden window";
+
+  std::vector<QWidget*> owners;
+  std::vector<bool> active;
+  const auto record = [&](QWidget* dialog) {
+    owners.push_back(dialog->parentWidget());
+    active.push_back(WaitUntil([dialog] { return QApplication::activeWindow() == dialog; }, 1000));
+    Close(dialog);
+  };
+  {
+    ModalAnswers answers({record, record, record});
+    Notify("Fertig.", 0);
+    Confirm("Weiter?", 0);
+    RequestFile("Bild laden...", kImageFilter, 0, folder.path().toStdString());
+  }
+  EXPECT_EQ(owners, std::vector<QWidget*>(3, nullptr));
+  EXPECT_EQ(active, std::vector<bool>(3, true));
 }
 
 TEST_F(QtDialogs, ConfirmGivesOneForOkOnly) {
@@ -199,12 +289,13 @@ TEST_F(QtDialogs, ConfirmGivesOneForOkOnly) {
     SCOPED_TRACE(c.how);
     QString cancelText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    OnNextModal([&](QWidget* box) {
+    ModalAnswers answers({[&](QWidget* box) {
+      ASSERT_NE(ButtonOf(box, QMessageBox::Ok), nullptr);
       ASSERT_NE(ButtonOf(box, QMessageBox::Cancel), nullptr);
       cancelText = ButtonOf(box, QMessageBox::Cancel)->text();
       icon = qobject_cast<QMessageBox*>(box)->icon();
       c.act(box);
-    });
+    }});
     EXPECT_EQ(Confirm("Nicht alle Regeln sind definiert. Weiter?", 0), c.result);
     EXPECT_EQ(cancelText, QStringLiteral("Abbrechen"));  // Qt's texts in German
     EXPECT_EQ(icon, QMessageBox::Information);
@@ -226,14 +317,20 @@ QSet<QString> Listed(QFileDialog* dialog, int expectedCount) {
   return read();
 }
 
-// The name is pasted, so that no completion popup takes the Enter key.
+// Types the name into the requester's name field and presses Enter. The
+// requester is brought back to the front first, as the desktop does when a
+// message box over it closes: it treats its name field differently while the
+// field has no focus.
 void EnterName(QFileDialog* dialog, const QString& name) {
   auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
   ASSERT_NE(field, nullptr);
+  dialog->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
   field->setFocus();
+  ASSERT_TRUE(field->hasFocus());
   field->selectAll();
-  QGuiApplication::clipboard()->setText(name);
-  QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClicks(field, name);
+  ASSERT_EQ(field->text(), name);
   QTest::keyClick(field, Qt::Key_Return);
 }
 
@@ -245,24 +342,29 @@ TEST_F(QtDialogs, OpenRequesterShowsTheDescriptionAndOnlyExistingFilesOfItsTypes
   QString title, typeText, refusal;
   QSet<QString> listed;
   bool openMode = false, stillOpen = false;
-  OnNextModal([&](QWidget* widget) {
-    auto* dialog = qobject_cast<QFileDialog*>(widget);
-    ASSERT_NE(dialog, nullptr);
-    title = dialog->windowTitle();
-    openMode = dialog->fileMode() == QFileDialog::ExistingFile &&
-               dialog->acceptMode() == QFileDialog::AcceptOpen;
-    typeText = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentText();
-    listed = Listed(dialog, 5);
-
-    OnNextModal([&](QWidget* box) {  // Qt's refusal of a file that is not there
-      refusal = qobject_cast<QMessageBox*>(box)->text();
-      ButtonOf(box, QMessageBox::Ok)->click();
+  std::string chosen;
+  {
+    ModalAnswers answers({
+        [&](QWidget* widget) {
+          auto* dialog = qobject_cast<QFileDialog*>(widget);
+          ASSERT_NE(dialog, nullptr);
+          title = dialog->windowTitle();
+          openMode = dialog->fileMode() == QFileDialog::ExistingFile &&
+                     dialog->acceptMode() == QFileDialog::AcceptOpen;
+          typeText = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentText();
+          listed = Listed(dialog, 5);
+          EnterName(dialog, QStringLiteral("fehlt.png"));
+          stillOpen = dialog->isVisible();
+          EnterName(dialog, QStringLiteral("a.PNG"));
+        },
+        [&](QWidget* box) {  // Qt's refusal of a file that is not there
+          ASSERT_NE(ButtonOf(box, QMessageBox::Ok), nullptr);
+          refusal = qobject_cast<QMessageBox*>(box)->text();
+          ButtonOf(box, QMessageBox::Ok)->click();
+        },
     });
-    EnterName(dialog, QStringLiteral("fehlt.png"));
-    stillOpen = dialog->isVisible();
-    EnterName(dialog, QStringLiteral("a.PNG"));
-  });
-  const std::string chosen = RequestFile("Bild laden...", kImageFilter, 0, folder.path().toStdString());
+    chosen = RequestFile("Bild laden...", kImageFilter, 0, folder.path().toStdString());
+  }
 
   EXPECT_EQ(title, QStringLiteral("Bild laden..."));
   EXPECT_TRUE(openMode);
@@ -277,7 +379,7 @@ TEST_F(QtDialogs, OpenRequesterShowsTheDescriptionAndOnlyExistingFilesOfItsTypes
 
 TEST_F(QtDialogs, CancelledRequesterGivesTheEmptyText) {
   for (int save : {0, 1}) {
-    OnNextModal([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    ModalAnswers answers({[](QWidget* dialog) { Close(dialog); }});
     EXPECT_EQ(RequestFile("Map speichern", "Tilemap (*.map):map", save, folder.path().toStdString()), "");
   }
 }
@@ -292,30 +394,37 @@ TEST_F(QtDialogs, SaveRequesterAsksBeforeReplacingAFile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.answer));
-    bool asked = false, saveMode = false;
-    QString typeText;
+    bool saveMode = false;
+    QString typeText, question;
     QSet<QString> listed;
-    OnNextModal([&](QWidget* widget) {
+    std::vector<ModalAnswers::Answer> answers = {[&](QWidget* widget) {
       auto* dialog = qobject_cast<QFileDialog*>(widget);
       ASSERT_NE(dialog, nullptr);
       saveMode = dialog->acceptMode() == QFileDialog::AcceptSave;
       typeText = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentText();
       listed = Listed(dialog, 1);
-      if (c.asked) {
-        OnNextModal([&](QWidget* box) {
-          asked = qobject_cast<QMessageBox*>(box) != nullptr;
-          ButtonOf(box, c.answer)->click();
-        });
-      }
       EnterName(dialog, QString::fromUtf8(c.name));
       if (dialog->isVisible()) dialog->reject();  // kept open by the answer No
-    });
-    const std::string chosen =
-        RequestFile("Map speichern", "Tilemap (*.map):map", 1, folder.path().toStdString());
+    }};
+    if (c.asked) {
+      answers.push_back([&](QWidget* box) {
+        ASSERT_NE(ButtonOf(box, c.answer), nullptr);
+        question = qobject_cast<QMessageBox*>(box)->text();
+        ButtonOf(box, c.answer)->click();
+      });
+    }
+    std::string chosen;
+    {
+      ModalAnswers answering(answers);
+      chosen = RequestFile("Map speichern", "Tilemap (*.map):map", 1, folder.path().toStdString());
+    }
     EXPECT_TRUE(saveMode);
     EXPECT_EQ(typeText, QStringLiteral("Tilemap (*.map)"));
     EXPECT_EQ(listed, QSet<QString>{"alt.map"});
-    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(!question.isEmpty(), c.asked);
+    if (c.asked) {
+      EXPECT_TRUE(question.contains(QStringLiteral("alt.map")));
+    }
     EXPECT_EQ(chosen, *c.result ? PathOf(c.result) : std::string());
   }
 }
