@@ -11,15 +11,7 @@
 
 namespace {
 
-class Controls : public ToolkitTest {
- protected:
-  void SetUp() override {
-    ToolkitTest::SetUp();
-    window = Window(400, 300, WINDOW_TITLEBAR);
-    ExpectShownAndExposed(window);
-  }
-  Gadget window = nullptr;
-};
+using Controls = WindowTest;
 
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject {

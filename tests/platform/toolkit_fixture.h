@@ -79,3 +79,14 @@ class ToolkitTest : public ::testing::Test {
  private:
   std::vector<Gadget> windows_;
 };
+
+// A test with one plain window shown, for controls to live in.
+class WindowTest : public ToolkitTest {
+ protected:
+  void SetUp() override {
+    ToolkitTest::SetUp();
+    window = Window(400, 300, WINDOW_TITLEBAR);
+    ExpectShownAndExposed(window);
+  }
+  Gadget window = nullptr;
+};

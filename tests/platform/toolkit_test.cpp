@@ -22,15 +22,7 @@
 
 namespace {
 
-class QueueRules : public ToolkitTest {
- protected:
-  void SetUp() override {
-    ToolkitTest::SetUp();
-    window = Window(400, 300, WINDOW_TITLEBAR);
-    ExpectShownAndExposed(window);
-  }
-  Gadget window = nullptr;
-};
+using QueueRules = WindowTest;
 
 // Near the left end, where a check box or radio button has its box.
 void Click(Gadget gadget) {
