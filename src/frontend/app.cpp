@@ -2,6 +2,7 @@
 // each event to the action of the window that owns its control.
 #include "frontend/app.h"
 
+#include <span>
 #include <string>
 
 #include "core/rules.h"
@@ -52,18 +53,13 @@ const SourceRow kWindowCloses[] = {
     {&LoadTilesetWindow, HideTilesetWindow},
 };
 
-void RunBySource(const SourceRow* rows, size_t count, Gadget source) {
-  for (size_t i = 0; i < count; ++i) {
-    if (*rows[i].source == source) {
-      rows[i].action();
+void RunBySource(std::span<const SourceRow> rows, Gadget source) {
+  for (const SourceRow& row : rows) {
+    if (*row.source == source) {
+      row.action();
       return;
     }
   }
-}
-
-template <size_t N>
-void RunBySource(const SourceRow (&rows)[N], Gadget source) {
-  RunBySource(rows, N, source);
 }
 
 void Dispatch() {

@@ -253,36 +253,36 @@ void ScriptedUser::Slide(Gadget slider, int position) {
   EndAction();
 }
 
+// The centre of a row the user can reach, scrolled into view; failing the
+// action (and giving nothing) when the list or the row is not there.
+std::optional<QPoint> ScriptedUser::RowPoint(Gadget list, int row, const char* action) {
+  QAbstractItemView* view = Reachable(list, action) ? ViewOf(list) : nullptr;
+  if (!view) return std::nullopt;
+  const QModelIndex index = view->model()->index(row, 0);
+  if (!index.isValid()) {
+    Fail(std::string(action) + " " + NameOf(list) + ": there is no row " + std::to_string(row));
+    return std::nullopt;
+  }
+  view->scrollTo(index);
+  return view->visualRect(index).center();
+}
+
 void ScriptedUser::SelectRow(Gadget list, int row) {
   BeginAction();
-  QAbstractItemView* view = Reachable(list, "select in") ? ViewOf(list) : nullptr;
-  if (view) {
-    const QModelIndex index = view->model()->index(row, 0);
-    if (!index.isValid()) {
-      Fail("select in " + NameOf(list) + ": there is no row " + std::to_string(row));
-    } else {
-      view->scrollTo(index);
-      QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
-      RunPasses();
-    }
+  if (const std::optional<QPoint> at = RowPoint(list, row, "select in")) {
+    QTest::mouseClick(ViewOf(list)->viewport(), Qt::LeftButton, Qt::NoModifier, *at);
+    RunPasses();
   }
   EndAction();
 }
 
 void ScriptedUser::DoubleClickRow(Gadget list, int row) {
   BeginAction();
-  QAbstractItemView* view = Reachable(list, "double-click in") ? ViewOf(list) : nullptr;
-  if (view) {
-    const QModelIndex index = view->model()->index(row, 0);
-    if (!index.isValid()) {
-      Fail("double-click in " + NameOf(list) + ": there is no row " + std::to_string(row));
-    } else {
-      view->scrollTo(index);
-      const QPoint at = view->visualRect(index).center();
-      QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-      QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-      RunPasses();
-    }
+  if (const std::optional<QPoint> at = RowPoint(list, row, "double-click in")) {
+    QWidget* viewport = ViewOf(list)->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, *at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, *at);
+    RunPasses();
   }
   EndAction();
 }

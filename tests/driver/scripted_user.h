@@ -4,8 +4,11 @@
 // what the test queued and records what each one showed. It never blocks.
 #pragma once
 
+#include <QPoint>
+
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +98,7 @@ class ScriptedUser : public DialogHandler {
   void Fail(const std::string& message);
   // The control's widget when the user can reach it, else nullptr (failed).
   QWidget* Reachable(Gadget control, const char* action);
+  std::optional<QPoint> RowPoint(Gadget list, int row, const char* action);
   QLineEdit* TextFieldOf(Gadget field, const char* action);
   void BeginAction();
   void RunPasses();
