@@ -37,18 +37,24 @@ class Descriptor {
   int fd_;
 };
 
+// Only a regular file is ever read. The open does not wait (a FIFO without a
+// writer would block it for good), and whatever else it opened (a FIFO, a
+// device, a socket, a folder) is closed again at once.
 int OpenForReading(const std::string& path) {
   if (path.empty()) return -1;
   int fd;
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   } while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
-bool IsFolder(int fd) {
+  if (fd < 0) return -1;
   struct stat info {};
-  return ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+      ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 // Reads up to size bytes; 0 at the end of the file, -1 on an error.
@@ -200,10 +206,6 @@ int FileType(std::string_view path) {
 std::unique_ptr<InFile> ReadFile(std::string_view path) {
   const int fd = OpenForReading(NormalizePath(path));
   if (fd < 0) return nullptr;
-  if (IsFolder(fd)) {
-    ::close(fd);
-    return nullptr;
-  }
   return std::unique_ptr<InFile>(new InFile(fd, std::string()));
 }
 
@@ -224,6 +226,17 @@ std::string ReadLine(InFile& file) {
     file.Skip(stop - begin);
   }
   return line;
+}
+
+size_t ReadBlock(InFile& file, uint8_t* out, size_t size) {
+  size_t done = 0;
+  while (done < size && file.HasBytes()) {
+    const size_t take = std::min<size_t>(size - done, file.end() - file.begin());
+    std::memcpy(out + done, file.begin(), take);
+    file.Skip(take);
+    done += take;
+  }
+  return done;
 }
 
 bool Eof(InFile& file) { return !file.HasBytes(); }
@@ -300,7 +313,7 @@ int CopyFile(std::string_view source, std::string_view target) {
   const Descriptor in(OpenForReading(NormalizePath(source)));
   if (!in.valid()) return 0;
   struct stat from {};
-  if (::fstat(in.get(), &from) != 0 || S_ISDIR(from.st_mode)) return 0;
+  if (::fstat(in.get(), &from) != 0) return 0;
 
   // Any spelling of the same file, links included, leads to the same inode.
   const std::string to = NormalizePath(target);
@@ -327,11 +340,8 @@ bool ReadWholeFile(std::string_view path, std::string& out, uint64_t maxBytes) {
   const Descriptor in(OpenForReading(NormalizePath(path)));
   if (!in.valid()) return false;
   struct stat info {};
-  if (::fstat(in.get(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
-  if (S_ISREG(info.st_mode)) {
-    if (static_cast<uint64_t>(info.st_size) > maxBytes) return false;
-    out.reserve(static_cast<size_t>(info.st_size));
-  }
+  if (::fstat(in.get(), &info) != 0 || static_cast<uint64_t>(info.st_size) > maxBytes) return false;
+  out.reserve(static_cast<size_t>(info.st_size));
   // Read until the end rather than trusting the size: the file may change.
   char chunk[kReadChunk];
   for (;;) {

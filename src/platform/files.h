@@ -30,7 +30,8 @@ int FileType(std::string_view path);
 
 // ---- Reading text files -------------------------------------------------
 
-// Opens the file for reading from its start; nullptr when it cannot be opened.
+// Opens a regular file for reading from its start; nullptr when it cannot be
+// opened or is anything else (a folder, a FIFO, a device, a socket). Never waits.
 std::unique_ptr<InFile> ReadFile(std::string_view path);
 // Reads the given bytes as if they were a file's content.
 std::unique_ptr<InFile> ReadBytes(std::string bytes);
@@ -38,6 +39,9 @@ std::unique_ptr<InFile> ReadBytes(std::string bytes);
 // end of the file; the ending byte is consumed and every CR is dropped.
 // Gives the empty text at the end of the file.
 std::string ReadLine(InFile& file);
+// Reads up to `size` bytes into `out`; fewer only at the end of the file or
+// on a read error (ReadFailed tells which).
+size_t ReadBlock(InFile& file, uint8_t* out, size_t size);
 // True once everything up to the end of the file has been read.
 bool Eof(InFile& file);
 // True when a read error occurred since the file was opened.
