@@ -63,8 +63,7 @@ int main(int argc, char** argv) {
   std::error_code error;
   fs::create_directories(out, error);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  int qtArgc = 1;
-  if (!InitToolkit(qtArgc, argv)) return 1;
+  if (!InitToolkit(argc, argv)) return 1;
   Startup();
   PollStep();
 

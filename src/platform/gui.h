@@ -36,10 +36,12 @@ enum : int {
 };
 
 // Start-up: makes the executable's folder the current directory, opens the
-// display, loads the German translation of the toolkit's own texts and routes
-// SIGTERM, SIGINT and the session's end to EVENT_APPTERMINATE. False (after
-// one line on standard error) when no display can be opened.
-bool InitToolkit(int& argc, char** argv);
+// display (the toolkit sees the program's name only, no option of the command
+// line), keeps the toolkit from storing settings, loads the German translation
+// of its own texts and routes SIGTERM, SIGINT and the session's end to
+// EVENT_APPTERMINATE. False (after one line on standard error) when no display
+// can be opened.
+bool InitToolkit(int argc, char** argv);
 
 // Windows and menus. Width and height are the outer size.
 Gadget CreateWindow(const std::string& title, int x, int y, int width, int height,

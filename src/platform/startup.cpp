@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSettings>
 #include <QSocketNotifier>
 #include <QTranslator>
 #include <cerrno>
@@ -29,9 +30,9 @@
 
 namespace {
 
-std::string ProgramName(char** argv) {
-  if (!argv || !argv[0]) return "pellarin-converter";
-  return std::filesystem::path(argv[0]).filename().string();
+std::string ProgramName(const char* path) {
+  if (!path) return "pellarin-converter";
+  return std::filesystem::path(path).filename().string();
 }
 
 void NoDisplay(const std::string& program) {
@@ -74,10 +75,16 @@ void HoldMessage(QtMsgType type, const QMessageLogContext&, const QString& messa
   g_heldMessages.emplace_back(type, message);
 }
 
-QApplication* OpenDisplay(int& argc, char** argv) {
-  g_program = ProgramName(argv);
+// The tool takes no arguments, so the toolkit is handed the program's name
+// only: its own options (-qwindowtitle, -qwindowgeometry, ...) must not change
+// the windows. Qt keeps both for the whole run.
+QApplication* OpenDisplay(const char* path) {
+  g_program = ProgramName(path);
+  static std::string name = path ? path : g_program;
+  static char* qtArgv[] = {name.data(), nullptr};
+  static int qtArgc = 1;
   g_previousHandler = qInstallMessageHandler(HoldMessage);
-  auto* app = new QApplication(argc, argv);
+  auto* app = new QApplication(qtArgc, qtArgv);
   qInstallMessageHandler(g_previousHandler);
   for (const auto& [type, message] : g_heldMessages)
     qt_message_output(type, QMessageLogContext(), message);
@@ -91,6 +98,18 @@ void UseDialogFontSize() {
   QFont font = QApplication::font();
   font.setPointSize(8);
   QApplication::setFont(font);
+}
+
+// The toolkit's requesters keep their state (history, last folder, view) in a
+// settings file and read it back. The tool keeps no settings: that file is
+// placed under a path that is no folder and cannot become one, so nothing is
+// ever written or read there.
+void KeepNoSettings() {
+  const QString nowhere = QStringLiteral("/dev/null");
+  for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+    QSettings::setPath(format, QSettings::UserScope, nowhere);
+    QSettings::setPath(format, QSettings::SystemScope, nowhere);
+  }
 }
 
 void LoadGermanTranslation(QApplication* app) {
@@ -153,15 +172,17 @@ void RouteSessionEnd(QApplication* app) {
 
 }  // namespace
 
-bool InitToolkit(int& argc, char** argv) {
+bool InitToolkit(int argc, char** argv) {
+  const char* path = argc > 0 && argv ? argv[0] : nullptr;
   EnterExecutableFolder();
   if (!DisplayNamed()) {
-    NoDisplay(ProgramName(argv));
+    NoDisplay(ProgramName(path));
     return false;
   }
   if (qApp) return true;  // started already
-  QApplication* app = OpenDisplay(argc, argv);
+  QApplication* app = OpenDisplay(path);
   app->setQuitOnLastWindowClosed(false);
+  KeepNoSettings();
   UseDialogFontSize();
   LoadGermanTranslation(app);
   RouteSignals();

@@ -14,12 +14,13 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QSet>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
+#include "support/child_process.h"
 #include "toolkit_fixture.h"
 
 namespace {
@@ -116,23 +117,13 @@ TEST_F(DialogHandlerTest, OpenUrlHandsOverTheAbsolutePath) {
 }
 
 // The toolkit's own dialogs, answered by acting on them once they are up.
-// Qt keeps a requester's state (last folder, history, view) in the user's
-// settings and reads it back in every requester; each test gets settings of
-// its own, so that neither earlier runs nor other tests change what it sees.
 class QtDialogs : public ToolkitTest {
  protected:
   void SetUp() override {
     ToolkitTest::SetUp();
-    ASSERT_TRUE(settings.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     SetDialogHandler(nullptr);
     SetAppTitle("Pellarin-Converter [v1.0]");
     ASSERT_TRUE(folder.isValid());
-  }
-  void TearDown() override {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-    ToolkitTest::TearDown();
   }
 
   void MakeFile(const QString& name) {
@@ -142,7 +133,6 @@ class QtDialogs : public ToolkitTest {
 
   std::string PathOf(const QString& name) { return folder.filePath(name).toStdString(); }
 
-  QTemporaryDir settings;
   QTemporaryDir folder;
 };
 
@@ -426,6 +416,41 @@ TEST_F(QtDialogs, SaveRequesterAsksBeforeReplacingAFile) {
       EXPECT_TRUE(question.contains(QStringLiteral("alt.map")));
     }
     EXPECT_EQ(chosen, *c.result ? PathOf(c.result) : std::string());
+  }
+}
+
+// Qt's requesters keep their history, last folder and view in the user's
+// settings when they are destroyed. Run in a fresh child, with a home and a
+// configuration folder of its own, so that nothing else has written there.
+TEST(QtDialogsKeepNoSettings, ARequesterOpenedAndCancelledWritesNothing) {
+  if (QCoreApplication::instance()) GTEST_SKIP() << "needs a process without a toolkit yet";
+  namespace fs = std::filesystem;
+  QTemporaryDir home, config;
+  ASSERT_TRUE(home.isValid() && config.isValid());
+  const ChildResult child = RunInChild([&] {
+    setenv("HOME", home.path().toLocal8Bit().constData(), 1);
+    setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
+    static char name[] = "pellarin-converter";
+    static char* argv[] = {name, nullptr};
+    if (!InitToolkit(1, argv)) return std::string("no toolkit");
+    std::string report;
+    for (int save : {0, 1}) {
+      QTimer closer;
+      QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+      });
+      closer.start(20);
+      report += "[" + RequestFile("Bild laden...", kImageFilter, save, "") + "]";
+    }
+    return report;
+  });
+  ASSERT_TRUE(child.exitedWithZero) << child.status;
+  EXPECT_EQ(child.report, "[][]");
+  for (const QString& folder : {home.path(), config.path()}) {
+    std::vector<std::string> written;
+    for (const auto& entry : fs::recursive_directory_iterator(folder.toStdString()))
+      written.push_back(entry.path().string());
+    EXPECT_TRUE(written.empty()) << testing::PrintToString(written);
   }
 }
 
