@@ -2,6 +2,12 @@
 #include "core/progress.h"
 
 #include <cmath>
+#include <limits>
+
+// Which percentages appear depends on the ratio and the threshold being
+// rounded to a 64-bit significand; with a plain double some would differ.
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "the progress rule needs a long double with a 64-bit significand");
 
 namespace {
 

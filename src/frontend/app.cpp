@@ -11,12 +11,13 @@
 #include "frontend/progress_window.h"
 #include "frontend/rule_editor.h"
 #include "frontend/tileset_window.h"
+#include "frontend/version.h"
 #include "platform/dialogs.h"
 #include "platform/gui.h"
 
 namespace {
 
-const std::string Version = "1.0";
+const std::string Version = kProgramVersion;
 
 struct SourceRow {
   Gadget* source;
@@ -73,6 +74,7 @@ void Dispatch() {
       break;
     case EVENT_APPTERMINATE:
       EndAction();
+      break;
     case EVENT_GADGETACTION:
       SelectPreviewTarget();
       RunBySource(kGadgetActions, EventSource());

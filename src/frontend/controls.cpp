@@ -2,6 +2,7 @@
 #include "frontend/controls.h"
 
 Gadget CreateControl(const ControlRow& row, Gadget parent) {
+  using Kind = ControlRow::Kind;
   Gadget gadget = nullptr;
   switch (row.kind) {
     case Kind::Label:

@@ -3,9 +3,9 @@
 
 #include "platform/gui.h"
 
-enum class Kind { Label, Button, TextField, Slider, ProgBar, Canvas };
-
 struct ControlRow {
+  enum class Kind { Label, Button, TextField, Slider, ProgBar, Canvas };
+
   Gadget* global;  // nullptr for controls that are never addressed again
   Kind kind;
   const char* text;

@@ -9,6 +9,7 @@
 #include "core/rules.h"
 #include "frontend/controls.h"
 #include "frontend/rules_view.h"
+#include "frontend/version.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 
@@ -21,6 +22,8 @@ Gadget editregel, importreglement, Convert;
 int32_t ReglementStateSaver = 0;
 
 namespace {
+
+using Kind = ControlRow::Kind;
 
 const char kImageFilter[] = "Bilddateien (*.png, *.jp(e)g, *.bmp):png,jpg,jpeg,bmp";
 
@@ -115,9 +118,9 @@ void ImportAction() {
 void ConvertAction() { ConvertIt(PicToPixmap.get(), GadgetText(ConvertToFile)); }
 
 void AboutNotice() {
-  Notify("Pellarin Converter\n"
-         "Version 1.0: Pixelbilder werden zu Tilemaps\n"
-         "Erstellt mit Qt 6, libpng und libjpeg",
+  Notify(std::string("Pellarin Converter\n") + "Version " + kProgramVersion +
+             ": Pixelbilder werden zu Tilemaps\n"
+             "Erstellt mit Qt 6, libpng und libjpeg",
          0);
 }
 

@@ -7,6 +7,8 @@
 Gadget ConvertWindow, CW_Procent, CW_Progress;
 
 namespace {
+
+using Kind = ControlRow::Kind;
 const ControlRow kRows[] = {
     {&CW_Procent, Kind::Label, "", 205, 12, 50, 20, LABEL_PLAIN},
     {&CW_Progress, Kind::ProgBar, "", 5, 5, 190, 30, 0},

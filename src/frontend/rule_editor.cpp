@@ -18,6 +18,8 @@ Gadget CRW_ForAll, CRW_Cancel, CRW_Save;
 
 namespace {
 
+using Kind = ControlRow::Kind;
+
 struct Channel {
   Gadget* slider;
   Gadget* text;

@@ -18,6 +18,8 @@ int32_t LTW_StateSaver = 0;
 
 namespace {
 
+using Kind = ControlRow::Kind;
+
 const ControlRow kRows[] = {
     {nullptr, Kind::Label, "Pfad:", 5, 5, 50, 20, LABEL_PLAIN},
     {&LTW_TilesetPath, Kind::Label, "", 60, 5, 250, 20, LABEL_SUNKEN},
