@@ -137,6 +137,31 @@ void Tell(const std::string& text) {
   if (Ui().messages) Ui().messages->Notify(text);
 }
 
+// The second line of the notice, or nothing when the cause is not a common one.
+std::string CauseText(WriteFailure failure) {
+  switch (failure) {
+    case WriteFailure::kDiskFull:
+      return "Der Datenträger ist voll.";
+    case WriteFailure::kNoPermission:
+      return "Keine Schreibberechtigung oder der Datenträger ist schreibgeschützt.";
+    case WriteFailure::kNoFolder:
+      return "Der Ordner existiert nicht.";
+    case WriteFailure::kIsFolder:
+      return "Der Pfad ist ein Ordner.";
+    case WriteFailure::kNone:
+    case WriteFailure::kOther:
+      break;
+  }
+  return std::string();
+}
+
+void TellWriteFailed(WriteFailure failure) {
+  std::string text = kWriteFailed;
+  const std::string cause = CauseText(failure);
+  if (!cause.empty()) text += "\n" + cause;
+  Tell(text);
+}
+
 // True when the conversion may go on: no rule is undefined, or the user said OK.
 bool AcceptIncompleteRules() {
   for (const TRegel& rule : RegelList) {
@@ -158,18 +183,18 @@ void HideProgress() {
   if (Ui().convert) Ui().convert->HideProgress();
 }
 
-// The tileset goes into "<map without extension>\Tileset"; the results of the
+// The tileset goes into "<map without extension>/Tileset"; the results of the
 // folder creation and the copy do not matter to the conversion.
 void CopyTileset(const std::string& mapPath) {
   const std::string base = StripExt(mapPath);
   // Without an extension the map itself stands where that folder's parent
   // would be, so no folder can be made there (and making one would keep the
   // map from being moved into place).
-  if (base == NormalizePath(mapPath)) return;
+  if (base == mapPath) return;
   const std::string tileset = Ui().convert ? Ui().convert->TilesetPath() : std::string();
-  const std::string folder = base + "\\Tileset";
+  const std::string folder = JoinPath(base, "Tileset");
   CreateDir(folder, 1);
-  CopyFile(tileset, folder + "\\" + StripDir(tileset));
+  CopyFile(tileset, JoinPath(folder, StripDir(tileset)));
 }
 
 }  // namespace
@@ -202,24 +227,30 @@ void ConvertIt(const Pixmap* Image, const std::string& Output) {
   if (!AcceptIncompleteRules()) return;
 
   ShowProgress();
-  std::unique_ptr<OutStream> mapdata = WriteStream(Output);
+  WriteFailure failure = WriteFailure::kNone;
+  std::unique_ptr<OutStream> mapdata = WriteStream(Output, &failure);
   if (!mapdata) {
     HideProgress();
-    Tell(kWriteFailed);
+    TellWriteFailed(failure);
     return;
   }
   DisplayProgress display(Ui().convert);
   WriteMap(*mapdata, *Image, RegelList, &display);
   if (!FlushStream(*mapdata)) {
+    failure = StreamFailure(*mapdata);
     DiscardStream(mapdata);
     HideProgress();
-    Tell(kWriteFailed);
+    TellWriteFailed(failure);
     return;
   }
   CopyTileset(Output);
-  const bool written = CloseStream(mapdata);
+  const bool written = CloseStream(mapdata, &failure);
   HideProgress();
+  if (!written) {
+    TellWriteFailed(failure);
+    return;
+  }
   // The notice names the path the main window shows now.
   const std::string shown = Ui().convert ? Ui().convert->MapPath() : std::string();
-  Tell(written ? "Konvertiert nach '" + shown + "'" : std::string(kWriteFailed));
+  Tell("Konvertiert nach '" + shown + "'");
 }

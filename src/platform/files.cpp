@@ -1,5 +1,6 @@
 // Files and streams over POSIX calls and QSaveFile: path queries, the buffered
-// line reader, the buffered binary writer, folder creation and file copy.
+// line reader, the buffered binary writer and the causes of its failures,
+// folder creation and file copy.
 #include "files.h"
 
 #include <QFile>
@@ -86,6 +87,48 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// What the errno of a failed call says about a write.
+WriteFailure FailureOf(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+      return WriteFailure::kDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return WriteFailure::kNoPermission;
+    case ENOENT:
+    case ENOTDIR:
+      return WriteFailure::kNoFolder;
+    case EISDIR:
+      return WriteFailure::kIsFolder;
+    default:
+      return WriteFailure::kOther;
+  }
+}
+
+// The folder a path's last part lies in.
+std::string FolderOf(const std::string& path) {
+  const size_t at = path.rfind(kPathSeparator);
+  if (at == std::string::npos) return ".";
+  return path.substr(0, at == 0 ? 1 : at);
+}
+
+// False also when the folder cannot be looked at: then it may well be there.
+bool FolderMissing(const std::string& folder) {
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) == 0) return !S_ISDIR(info.st_mode);
+  return errno == ENOENT || errno == ENOTDIR;
+}
+
+// Why no file could be made at the path. The path itself tells a folder in
+// its place and a missing folder; otherwise the failed call's errno decides.
+WriteFailure OpenFailure(const std::string& path, WriteFailure fromCall) {
+  if (FileType(path) == 2) return WriteFailure::kIsFolder;
+  if (FolderMissing(FolderOf(path))) return WriteFailure::kNoFolder;
+  return fromCall;
+}
+
 }  // namespace
 
 // The bytes come either from a descriptor, a chunk at a time, or all at once
@@ -133,12 +176,17 @@ class InFile {
 };
 
 // Our own buffer in front of QSaveFile keeps single-byte writes cheap; after
-// the first failed write nothing more is written.
+// the first failed write nothing more is written. The cause of that failure
+// comes from errno right after the call that failed.
 class OutStream {
  public:
   explicit OutStream(const QString& path) : file_(path) { buffer_.reserve(kWriteBuffer); }
 
-  bool Open() { return file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+  bool Open() {
+    if (file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return true;
+    Fail(errno);
+    return false;
+  }
 
   void Put(uint8_t byte) {
     if (buffer_.size() == kWriteBuffer) Flush();
@@ -157,14 +205,16 @@ class OutStream {
   bool Flush() {
     WriteOut(buffer_.data(), buffer_.size());
     buffer_.clear();
-    return !failed_;
+    return !failed();
   }
 
   bool Commit() {
     Flush();
-    if (failed_) file_.cancelWriting();
+    if (failed()) file_.cancelWriting();
     // commit() removes the temporary file itself when it fails.
-    return file_.commit() && !failed_;
+    const bool committed = file_.commit();
+    if (!committed) Fail(errno);
+    return committed && !failed();
   }
 
   // The temporary file goes when the QSaveFile does.
@@ -173,38 +223,47 @@ class OutStream {
     file_.cancelWriting();
   }
 
+  WriteFailure failure() const { return failure_; }
+  bool failed() const { return failure_ != WriteFailure::kNone; }
+
  private:
   void WriteOut(const uint8_t* data, size_t size) {
-    if (failed_ || size == 0) return;
+    if (failed() || size == 0) return;
     const qint64 wrote = file_.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
-    if (wrote != static_cast<qint64>(size)) failed_ = true;
+    if (wrote != static_cast<qint64>(size)) Fail(errno);
+  }
+
+  // Only the first failure counts: later ones follow from it.
+  void Fail(int error) {
+    if (!failed()) failure_ = FailureOf(error);
   }
 
   QSaveFile file_;
   std::vector<uint8_t> buffer_;
-  bool failed_ = false;
+  WriteFailure failure_ = WriteFailure::kNone;
 };
 
 void std::default_delete<InFile>::operator()(InFile* file) const { delete file; }
 void std::default_delete<OutStream>::operator()(OutStream* stream) const { delete stream; }
 
-std::string NormalizePath(std::string_view path) {
-  std::string normal(path);
-  std::replace(normal.begin(), normal.end(), '\\', '/');
-  return normal;
+std::string JoinPath(std::string_view folder, std::string_view name) {
+  std::string joined(folder);
+  joined += kPathSeparator;
+  joined += name;
+  return joined;
 }
 
 int FileType(std::string_view path) {
-  const std::string normal = NormalizePath(path);
+  const std::string name(path);
   struct stat info {};
-  if (normal.empty() || ::stat(normal.c_str(), &info) != 0) return 0;
+  if (name.empty() || ::stat(name.c_str(), &info) != 0) return 0;
   return S_ISDIR(info.st_mode) ? 2 : 1;
 }
 
 // ---- Reading text files -------------------------------------------------
 
 std::unique_ptr<InFile> ReadFile(std::string_view path) {
-  const int fd = OpenForReading(NormalizePath(path));
+  const int fd = OpenForReading(std::string(path));
   if (fd < 0) return nullptr;
   return std::unique_ptr<InFile>(new InFile(fd, std::string()));
 }
@@ -247,11 +306,21 @@ void CloseFile(std::unique_ptr<InFile>& file) { file.reset(); }
 
 // ---- Writing binary files -------------------------------------------------
 
-std::unique_ptr<OutStream> WriteStream(std::string_view path) {
-  const std::string normal = NormalizePath(path);
-  if (normal.empty() || FileType(normal) == 2) return nullptr;
-  std::unique_ptr<OutStream> stream(new OutStream(QFile::decodeName(QByteArray::fromStdString(normal))));
-  if (!stream->Open()) return nullptr;
+namespace {
+
+std::unique_ptr<OutStream> Refused(WriteFailure* failure, WriteFailure cause) {
+  if (failure) *failure = cause;
+  return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<OutStream> WriteStream(std::string_view path, WriteFailure* failure) {
+  const std::string name(path);
+  if (name.empty()) return Refused(failure, WriteFailure::kOther);
+  if (FileType(name) == 2) return Refused(failure, WriteFailure::kIsFolder);
+  std::unique_ptr<OutStream> stream(new OutStream(QFile::decodeName(QByteArray::fromStdString(name))));
+  if (!stream->Open()) return Refused(failure, OpenFailure(name, stream->failure()));
   return stream;
 }
 
@@ -268,9 +337,11 @@ void WriteBytes(OutStream& stream, const uint8_t* data, size_t size) { stream.Pu
 
 bool FlushStream(OutStream& stream) { return stream.Flush(); }
 
-bool CloseStream(std::unique_ptr<OutStream>& stream) {
-  if (!stream) return false;
-  const bool committed = stream->Commit();
+WriteFailure StreamFailure(const OutStream& stream) { return stream.failure(); }
+
+bool CloseStream(std::unique_ptr<OutStream>& stream, WriteFailure* failure) {
+  const bool committed = stream && stream->Commit();
+  if (!committed && failure) *failure = stream ? stream->failure() : WriteFailure::kOther;
   stream.reset();
   return committed;
 }
@@ -283,61 +354,60 @@ void DiscardStream(std::unique_ptr<OutStream>& stream) {
 // ---- Path helpers ---------------------------------------------------------
 
 std::string StripExt(std::string_view path) {
-  std::string normal = NormalizePath(path);
-  const size_t dot = normal.rfind('.');
-  if (dot != std::string::npos && normal.find('/', dot) == std::string::npos) normal.erase(dot);
-  return normal;
+  std::string stripped(path);
+  const size_t dot = stripped.rfind('.');
+  if (dot != std::string::npos && stripped.find(kPathSeparator, dot) == std::string::npos)
+    stripped.erase(dot);
+  return stripped;
 }
 
 std::string StripDir(std::string_view path) {
-  const std::string normal = NormalizePath(path);
-  const size_t slash = normal.rfind('/');
-  return slash == std::string::npos ? normal : normal.substr(slash + 1);
+  const size_t at = path.rfind(kPathSeparator);
+  return std::string(at == std::string_view::npos ? path : path.substr(at + 1));
 }
 
 int CreateDir(std::string_view path, int flag) {
-  const std::string normal = NormalizePath(path);
-  if (normal.empty()) return 0;
+  const std::string folder(path);
+  if (folder.empty()) return 0;
   if (flag == 1) {
     // Each level above the last one; those already there just fail with EEXIST.
-    for (size_t slash = normal.find('/', 1); slash != std::string::npos;
-         slash = normal.find('/', slash + 1)) {
-      ::mkdir(normal.substr(0, slash).c_str(), 0777);
+    for (size_t at = folder.find(kPathSeparator, 1); at != std::string::npos;
+         at = folder.find(kPathSeparator, at + 1)) {
+      ::mkdir(folder.substr(0, at).c_str(), 0777);
     }
   }
-  ::mkdir(normal.c_str(), 0777);
-  return FileType(normal) == 2 ? 1 : 0;
+  ::mkdir(folder.c_str(), 0777);
+  return FileType(folder) == 2 ? 1 : 0;
 }
 
 int CopyFile(std::string_view source, std::string_view target) {
-  const Descriptor in(OpenForReading(NormalizePath(source)));
+  const Descriptor in(OpenForReading(std::string(source)));
   if (!in.valid()) return 0;
   struct stat from {};
   if (::fstat(in.get(), &from) != 0) return 0;
 
   // Any spelling of the same file, links included, leads to the same inode.
-  const std::string to = NormalizePath(target);
+  const std::string to(target);
   struct stat existing {};
   if (!to.empty() && ::stat(to.c_str(), &existing) == 0 && SameFile(from, existing)) return 1;
 
   std::unique_ptr<OutStream> out = WriteStream(to);
   if (!out) return 0;
   uint8_t block[kCopyBlock];
-  for (;;) {
-    const ssize_t got = ReadSome(in.get(), reinterpret_cast<char*>(block), sizeof block);
-    if (got == 0) break;
-    if (got < 0) {
+  for (ssize_t got; (got = ReadSome(in.get(), reinterpret_cast<char*>(block), sizeof block)) != 0;) {
+    if (got > 0) WriteBytes(*out, block, static_cast<size_t>(got));
+    // A failed write will not be followed by good ones: stop reading at once.
+    if (got < 0 || StreamFailure(*out) != WriteFailure::kNone) {
       DiscardStream(out);
       return 0;
     }
-    WriteBytes(*out, block, static_cast<size_t>(got));
   }
   return CloseStream(out) ? 1 : 0;
 }
 
 bool ReadWholeFile(std::string_view path, std::string& out, uint64_t maxBytes) {
   out.clear();
-  const Descriptor in(OpenForReading(NormalizePath(path)));
+  const Descriptor in(OpenForReading(std::string(path)));
   if (!in.valid()) return false;
   struct stat info {};
   if (::fstat(in.get(), &info) != 0 || static_cast<uint64_t>(info.st_size) > maxBytes) return false;

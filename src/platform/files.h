@@ -1,6 +1,7 @@
 // Files and streams: path queries, a line reader for 8-bit text files, a binary
-// writer that never harms an existing file, folder creation and file copy.
-// Paths may use backslashes and forward slashes alike as folder separators.
+// writer that never harms an existing file and tells why a write failed,
+// folder creation and file copy. Paths reach the system exactly as given; only
+// the program's own joins put a separator in, kPathSeparator.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +23,11 @@ struct std::default_delete<OutStream> {
   void operator()(OutStream* stream) const;
 };
 
-// The path with every backslash turned into a forward slash.
-std::string NormalizePath(std::string_view path);
+// The folder separator of this system; a backslash is part of a name here.
+inline constexpr char kPathSeparator = '/';
+
+// `folder`, the separator and `name`.
+std::string JoinPath(std::string_view folder, std::string_view name);
 
 // 0 when the path names nothing (the empty path included), 1 a file, 2 a folder.
 int FileType(std::string_view path);
@@ -50,34 +54,49 @@ void CloseFile(std::unique_ptr<InFile>& file);
 
 // ---- Writing binary files -------------------------------------------------
 
-// Opens a stream for the path; nullptr when the file cannot be created.
-// Nothing at the path changes until CloseStream succeeds.
-std::unique_ptr<OutStream> WriteStream(std::string_view path);
+// Why a file could not be written, as far as the system tells.
+enum class WriteFailure {
+  kNone,
+  kDiskFull,      // no space left, or the quota is used up
+  kNoPermission,  // no right to write there, or a read-only file system
+  kNoFolder,      // the folder the file would go into does not exist
+  kIsFolder,      // the path names a folder
+  kOther,
+};
+
+// Opens a stream for the path; nullptr when the file cannot be created, the
+// cause then in `failure` when given. Nothing at the path changes until
+// CloseStream succeeds.
+std::unique_ptr<OutStream> WriteStream(std::string_view path, WriteFailure* failure = nullptr);
 void WriteInt(OutStream& stream, int32_t value);  // 4 bytes, little-endian
 void WriteByte(OutStream& stream, int32_t value); // the low 8 bits
 void WriteBytes(OutStream& stream, const uint8_t* data, size_t size);
 // Writes out the buffer; false when any write so far has failed.
 bool FlushStream(OutStream& stream);
+// The cause of the first failed write; kNone while every write succeeded.
+WriteFailure StreamFailure(const OutStream& stream);
 // Writes out the buffer and moves the file into place. False when any write or
-// the commit failed; then the temporary file is removed and an existing file
-// at the path is left as it was.
-bool CloseStream(std::unique_ptr<OutStream>& stream);
+// the commit failed, the cause then in `failure` when given; the temporary
+// file is removed and an existing file at the path is left as it was.
+bool CloseStream(std::unique_ptr<OutStream>& stream, WriteFailure* failure = nullptr);
 // Drops the stream without touching the target.
 void DiscardStream(std::unique_ptr<OutStream>& stream);
 
 // ---- Path helpers ---------------------------------------------------------
-// Backslashes to slashes; then without the last "." and what follows it when
-// the path holds a "." that no "/" follows.
+// Without the last "." and what follows it when the path holds a "." that no
+// separator follows; otherwise the path unchanged.
 std::string StripExt(std::string_view path);
-// Backslashes to slashes; the part after the last "/" (the whole path without one).
+// The part after the last separator (the whole path without one).
 std::string StripDir(std::string_view path);
 
 // Creates a folder: flag 0 the last level only (the parent must exist), flag 1
 // every missing level. 1 when the path names a folder afterwards, else 0.
 int CreateDir(std::string_view path, int flag);
 
-// Copies source to target in blocks of 4096 bytes, replacing the target.
-// 1 on success, 0 otherwise. When both name the same file it stays unchanged.
+// Copies a regular file to target in blocks of 4096 bytes, replacing the
+// target. 1 on success, 0 otherwise: the copy stops at its first failed write
+// and leaves the target as it was. When both name the same file it stays
+// unchanged.
 int CopyFile(std::string_view source, std::string_view target);
 
 // Reads a whole file into memory, at most maxBytes; false when it cannot be

@@ -2,11 +2,9 @@
 // per-pixel algorithm, the completeness question, the progress display, the
 // tileset copy and the failures that leave an existing map alone.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <functional>
 #include <random>
 #include <set>
@@ -306,6 +304,21 @@ TEST_F(MapWriterTest, TilesetCopy) {
   EXPECT_EQ(ReadFileBytes(map).size(), 12u);
 }
 
+// A tileset path that names a pipe or has become a link to a device: no copy
+// is read from it, and the map is written as always.
+TEST_F(MapWriterTest, ATilesetThatIsNoRegularFileIsNotCopied) {
+  const Pixmap image = MakePixmap(2, 2, [](int32_t, int32_t) { return 0xFF000000u; });
+  std::filesystem::create_symlink("/dev/zero", dir / "zero.png");
+  for (const std::string& tileset : {MakeFifo(dir / "pipe.png"), dir / "zero.png"}) {
+    SCOPED_TRACE(tileset);
+    ui.tilesetLabel = tileset;
+    ConvertIt(&image, map);
+    EXPECT_EQ(ui.calls.back(), Converted());
+    EXPECT_EQ(ReadFileBytes(map).size(), 12u);
+    EXPECT_TRUE(Entries(dir / "level1/Tileset").empty());
+  }
+}
+
 TEST_F(MapWriterTest, AMapPathWithoutExtensionGetsNoTilesetFolder) {
   const Pixmap image = MakePixmap(2, 2, [](int32_t, int32_t) { return 0xFF000000u; });
   const std::string bare = dir / "level2";
@@ -327,12 +340,17 @@ TEST_F(MapWriterTest, NoPictureTellsSoAndTouchesNothing) {
 TEST_F(MapWriterTest, AMapThatCannotBeCreated) {
   const Pixmap image = MakePixmap(2, 2, [](int32_t, int32_t) { return 0xFF000000u; });
   std::filesystem::create_directory(dir / "folder.map");
-  for (const std::string& path : {dir / "folder.map", dir / "missing/level1.map"}) {
-    SCOPED_TRACE(path);
+  const struct { std::string path; const char* cause; } cases[] = {
+      {dir / "folder.map", "Der Pfad ist ein Ordner."},
+      {dir / "missing/level1.map", "Der Ordner existiert nicht."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
     ui.calls.clear();
-    ConvertIt(&image, path);
+    ConvertIt(&image, c.path);
     EXPECT_EQ(ui.calls, (std::vector<std::string>{"Show", "Text:0%", "Bar:0.000000", "Hide",
-                                                  std::string("Notify:") + kWriteFailed}));
+                                                  std::string("Notify:") + kWriteFailed + "\n" +
+                                                      c.cause}));
     EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"tiles.bmp", "folder.map"}));
     EXPECT_TRUE(Entries(dir / "folder.map").empty());
   }
@@ -345,9 +363,7 @@ TEST_F(MapWriterTest, AWriteThatFailsKeepsTheOldMap) {
   });
   WriteFileBytes(map, "old map");
   const ChildResult child = RunInChild([&] {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit = {4096, 4096};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit");
+    if (!LimitFileSize(4096)) return std::string("no limit");
     ConvertIt(&image, map);
     std::string report;
     for (const std::string& call : ui.calls) report += call + "\n";

@@ -180,13 +180,24 @@ TEST_F(ImportTest, APathNamingNoFileDoesNothing) {
   }
 }
 
+// A named pipe or a device is no file to read: told at once, the rules stay.
+TEST_F(ImportTest, AFileThatIsNotRegularIsNotRead) {
+  const std::vector<TRegel> before = RegelList;
+  for (const std::string& path : {MakeFifo(dir / "pipe.plr"), std::string("/dev/zero")}) {
+    ui.calls.clear();
+    ReglementImport(path);
+    EXPECT_EQ(ui.calls, std::vector<std::string>{"Notify:Die Datei konnte nicht gelesen werden."}) << path;
+    EXPECT_EQ(RegelList, before) << path;
+  }
+}
+
 // A file that exists but cannot be opened: tried by a user without the right
 // to read it, in a child process so the test's own rights stay.
 TEST_F(ImportTest, AFileThatCannotBeReadKeepsTheRules) {
   const std::string path = File("1=1,1,1\n");
   ASSERT_EQ(chmod(path.c_str(), 0), 0);
   const ChildResult child = RunInChild([&] {
-    if (geteuid() == 0 && setuid(65534) != 0) return std::string("still root");
+    if (!BecomeNobody()) return std::string("still root");
     ReglementImport(path);
     std::string report = RegelList.size() == 2 ? "kept\n" : "lost\n";
     for (const std::string& call : ui.calls) report += call + "\n";

@@ -159,6 +159,9 @@ TEST_F(RulesTest, LoadFileToPixmapGivesAnImageOnlyForADecodableFile) {
       {dir / "missing.png", 0, 0},
       {dir / "folder.png", 0, 0},
       {dir / "notes.txt", 0, 0},
+      {MakeFifo(dir / "pipe.png"), 0, 0},
+      {"/dev/zero", 0, 0},
+      {"/dev/urandom", 0, 0},
       {dir / "picture.bmp", 32, 32},
       {dir / "small.tga", 5, 3},
   };

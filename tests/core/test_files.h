@@ -1,5 +1,5 @@
 // Files for the core's tests: a temporary folder, whole-file reads and writes,
-// and tiny BMP and TGA images of a given size.
+// named pipes, and tiny BMP and TGA images of a given size.
 #pragma once
 
 #include <sys/stat.h>
@@ -47,6 +47,12 @@ inline std::string ReadFileBytes(const std::string& path) {
 }
 
 inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+// A named pipe that nothing writes to: opening it to read would wait forever.
+inline std::string MakeFifo(const std::string& path) {
+  mkfifo(path.c_str(), 0600);
+  return path;
+}
 
 inline void PutLe(std::string& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));

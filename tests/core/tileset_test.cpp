@@ -140,6 +140,8 @@ TEST_F(TilesetTest, FailuresKeepTheRulesAndTellWhy) {
       {dir / "missing.png", false, "", "", {}},
       {dir / "folder", false, "", "", {noImage}},
       {dir / "notes.txt", false, "", "", {noImage}},
+      {MakeFifo(dir / "pipe.png"), false, "", "", {noImage}},
+      {"/dev/zero", false, "", "", {noImage}},
       {image, true, "", "16", {badSize}},
       {image, true, "16", "", {badSize}},
       {image, true, "16", "abc", {badSize}},

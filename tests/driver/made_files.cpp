@@ -45,6 +45,9 @@ bool WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
 }
 
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
+  // A folder would throw while being read, a named pipe would wait for a writer.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -15,6 +15,7 @@ bool WriteImageFile(const std::filesystem::path& path, int width, int height, in
                     int blockHeight, const std::vector<uint32_t>& colours, std::string& error);
 
 bool WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+// nullopt unless the path names a regular file that can be read.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 
 // "0a 0B ff" and "0a0bff" alike; nullopt for anything else.

@@ -3,6 +3,8 @@
 // upper-case words for arguments, checked before anything runs.
 #include "driver/scenario.h"
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <fstream>
 #include <memory>
@@ -154,6 +156,7 @@ class Runner {
   void FileWriteText(const Words& w);
   void FileRemove(const Words& w);
   void MakeFolder(const Words& w);
+  void MakeFifo(const Words& w);
   void ImageBlocks(const Words& w) { MakeImage(w[1], *SizeOf(w[2]), *SizeOf(w[4]), w, 5); }
   void ImagePixels(const Words& w) { MakeImage(w[1], *SizeOf(w[2]), Size{1, 1}, w, 3); }
 
@@ -243,6 +246,7 @@ const Command kCommands[] = {
     {"file write FILE text TEXT", &Runner::FileWriteText},
     {"file remove FILE", &Runner::FileRemove},
     {"mkdir FILE", &Runner::MakeFolder},
+    {"mkfifo FILE", &Runner::MakeFifo},
     {"image FILE SIZE block SIZE COLOUR...", &Runner::ImageBlocks},
     {"image FILE SIZE COLOUR...", &Runner::ImagePixels},
     {"expect text NAME TEXT", &Runner::ExpectText},
@@ -330,7 +334,12 @@ void Runner::Run() {
       Failed(error);
       continue;
     }
-    (this->*command->run)(words);
+    try {
+      (this->*command->run)(words);
+    } catch (const std::exception& error) {
+      // A line that cannot be carried out fails; the runner goes on.
+      Failed(std::string("cannot be carried out: ") + error.what());
+    }
     for (const std::string& failure : user_->TakeFailures()) Failed(failure);
   }
 }
@@ -358,6 +367,10 @@ void Runner::MakeFolder(const Words& w) {
   std::error_code error;
   fs::create_directories(In(w[1]), error);
   if (error) Failed("cannot make the folder " + In(w[1]).string());
+}
+
+void Runner::MakeFifo(const Words& w) {
+  if (::mkfifo(In(w[1]).c_str(), 0600) != 0) Failed("cannot make the named pipe " + In(w[1]).string());
 }
 
 void Runner::MakeImage(const std::string& name, Size size, Size block, const Words& w, size_t first) {
@@ -496,7 +509,7 @@ void Runner::ExpectRule(const Words& w) {
 
 void Runner::ExpectFileBytes(const std::string& name, const std::string& expected, bool asHex) {
   const auto bytes = ReadFileBytes(In(name));
-  if (!bytes) Failed("there is no file " + In(name).string());
+  if (!bytes) Failed("there is no file to read at " + In(name).string());
   else if (asHex) Same(name + " holds", HexOf(*bytes), HexOf(expected));
   else Same(name + " holds", *bytes, expected);
 }
@@ -512,12 +525,14 @@ void Runner::ExpectFileHex(const Words& w) {
 void Runner::ExpectFileText(const Words& w) { ExpectFileBytes(w[2], w[4], false); }
 
 void Runner::ExpectFileMissing(const Words& w) {
-  if (fs::exists(In(w[2]))) Failed(In(w[2]).string() + " exists");
+  std::error_code error;
+  if (fs::exists(In(w[2]), error)) Failed(In(w[2]).string() + " exists");
+  else if (error) Failed("cannot look at " + In(w[2]).string() + ": " + error.message());
 }
 
 void Runner::ExpectFileSame(const Words& w) {
   const auto other = ReadFileBytes(In(w[4]));
-  if (!other) Failed("there is no file " + In(w[4]).string());
+  if (!other) Failed("there is no file to read at " + In(w[4]).string());
   else ExpectFileBytes(w[2], *other, true);
 }
 

@@ -364,8 +364,10 @@ std::string ScriptedUser::RequestFile(const std::string& title, const std::strin
   requesterAnswers_.pop_front();
   if (next.answer == Answer::Cancel) return {};
   const std::filesystem::path chosen = std::filesystem::absolute(next.path);
-  // The open requester lets the user pick existing files only.
-  if (!save && !std::filesystem::is_regular_file(chosen)) {
+  // The open requester lets the user pick existing files only, of any kind
+  // but a folder (a named pipe or a device is listed as a file too).
+  std::error_code error;
+  if (!save && (!std::filesystem::exists(chosen, error) || std::filesystem::is_directory(chosen, error))) {
     Fail("requester " + Quoted(title) + ": " + chosen.string() + " is no file to open");
     return {};
   }

@@ -1,7 +1,12 @@
 // Conversions through the main window, watched as the screen shows them: the
-// progress window while the cells are written, its close box, and maps of
-// one-byte and four-byte cells from rule files a user imports.
+// progress window while the cells are written, its close box, maps of
+// one-byte and four-byte cells from rule files a user imports, and the causes
+// a failed write is told with.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QEvent>
 #include <QLabel>
@@ -20,6 +25,8 @@
 #include "frontend/rules_view.h"
 #include "platform/gui_qt.h"
 #include "program_fixture.h"
+#include "support/child_process.h"
+#include "support/small_disk.h"
 
 namespace {
 
@@ -184,6 +191,75 @@ TEST_F(ConversionDeathTest, TheProgressWindowsCloseBoxDoesNotEndTheProgram) {
     std::_Exit(wentOn ? 7 : 1);
   };
   EXPECT_EXIT(closeAndGoOn(), ::testing::ExitedWithCode(7), "");
+}
+
+// A map that cannot be written where the user chose it: the notice gives the
+// cause on its second line, the old map there stays and no folder is made.
+// Each case runs in a child (started afresh, as the toolkit's threads ask),
+// which prints what it saw and cleans up after itself.
+class FailedWriteTest : public ConversionTest {
+ protected:
+  void SetUp() override {
+    ConversionTest::SetUp();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::filesystem::create_directory(PathOf("ziel"));
+    WriteFileBytes(PathOf("ziel/welt.map"), "alte Map");
+    ChooseFiles(MakePicture("bild.png", 100, 100, {0x000000}), PathOf("ziel/welt.map"), 1);
+    Import("regeln.plr", "0=0,0,0\n");
+  }
+
+  // The notice, whether the old map stayed and whether a folder was made.
+  std::string ConvertAndLook() {
+    Convert();
+    std::string seen = LastMessage();
+    seen += ReadFileBytes(PathOf("ziel/welt.map")) == "alte Map" ? "|old map kept" : "|map changed";
+    seen += std::filesystem::exists(PathOf("ziel/welt")) ? "|folder made" : "|no folder";
+    for (const std::string& failure : user().TakeFailures()) seen += "|" + failure;
+    return seen;
+  }
+
+  static std::string Expected(const std::string& cause) {
+    return "[Die Map konnte nicht geschrieben werden.\n" + cause + "|old map kept|no folder]";
+  }
+
+  [[noreturn]] void Finish(const std::string& seen) {
+    std::fprintf(stderr, "[%s]\n", seen.c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);  // the child skips TearDown
+    std::_Exit(0);
+  }
+};
+
+// A folder without write access, tried as user nobody: as root every check
+// would pass. Nobody owns the test's folders so that it can clean up.
+TEST_F(FailedWriteTest, AReadOnlyFolderLacksPermission) {
+  ASSERT_EQ(chown(folder_.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chown(PathOf("ziel").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chmod(PathOf("ziel").c_str(), 0555), 0);
+  auto asNobody = [&] {
+    const std::string seen = BecomeNobody() ? ConvertAndLook() : "still root";
+    chmod(PathOf("ziel").c_str(), 0755);
+    Finish(seen);
+  };
+  EXPECT_EXIT(asNobody(), ::testing::ExitedWithCode(0),
+              ::testing::HasSubstr(Expected("Keine Schreibberechtigung oder der Datenträger ist schreibgeschützt.")));
+}
+
+// A disk of 8 KiB of its own holds the old map; the new one does not fit.
+TEST_F(FailedWriteTest, AFullDiskIsTold) {
+  const ChildResult probe = RunInChild([&] {
+    return std::string(MountSmallDisk(PathOf("ziel"), 8) ? "mounted" : "no disk");
+  });
+  if (probe.report != "mounted") GTEST_SKIP() << "this process may not mount a file system";
+  auto onASmallDisk = [&] {
+    std::string seen = "no disk";
+    if (MountSmallDisk(PathOf("ziel"), 8) && WriteFileBytes(PathOf("ziel/welt.map"), "alte Map"))
+      seen = ConvertAndLook();
+    umount(PathOf("ziel").c_str());
+    Finish(seen);
+  };
+  EXPECT_EXIT(onASmallDisk(), ::testing::ExitedWithCode(0),
+              ::testing::HasSubstr(Expected("Der Datenträger ist voll.")));
 }
 
 std::string LittleEndian(int32_t value) {

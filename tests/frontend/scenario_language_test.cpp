@@ -1,8 +1,12 @@
-// The scenario language: words, the checks made before a file runs, and the
-// README naming every command.
+// The scenario language: words, the checks made before a file runs, a run
+// that goes on past lines it cannot carry out, and the README naming every
+// command.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -98,6 +102,41 @@ TEST(ScenarioParse, AnEndIsExpectedOnlyRightAfterItsLine) {
                             scenario, errors));
   EXPECT_EQ(ExpectedExit(scenario, 3), 0);
   EXPECT_EQ(ExpectedExit(scenario, 1), std::nullopt);
+}
+
+// Expecting file content of a folder or a named pipe fails its line (and
+// neither throws nor waits); the lines after it still run and report.
+TEST(ScenarioRun, AnExpectationThatCannotHoldFailsItsLineOnly) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "pc-run-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path folder = std::filesystem::canonical(pattern);
+  Scenario scenario;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(ParseScenario("a.scn",
+                            "mkdir $TMP/ordner\n"
+                            "mkfifo $TMP/rohr\n"
+                            "expect file $TMP/ordner text x\n"
+                            "expect file $TMP/ordner same $TMP/ordner\n"
+                            "expect file $TMP/rohr hex 00\n"
+                            "expect file $TMP/ordner missing\n"
+                            "expect rules 0\n",
+                            scenario, errors));
+  std::vector<int> started, failed;
+  std::vector<std::string> messages;
+  ScenarioReport report;
+  report.starting = [&](int line) { started.push_back(line); };
+  report.failed = [&](int line, const std::string& message) {
+    failed.push_back(line);
+    messages.push_back(message);
+  };
+  RunScenario(scenario, folder, report);
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(started, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(failed, (std::vector<int>{3, 4, 5, 6}));
+  ASSERT_EQ(messages.size(), 4u);
+  EXPECT_THAT(messages[0], HasSubstr("there is no file to read at " + (folder / "ordner").string()));
+  EXPECT_THAT(messages[2], HasSubstr("there is no file to read at " + (folder / "rohr").string()));
+  EXPECT_THAT(messages[3], HasSubstr("ordner exists"));
 }
 
 TEST(ScenarioReadme, NamesEveryCommand) {

@@ -166,11 +166,14 @@ TEST_F(LoadPixmapTest, GivesNoneWithoutAnImage) {
   EXPECT_EQ(LoadPixmap((folder_ / "folder.png").string()), nullptr);
 }
 
-TEST_F(LoadPixmapTest, AcceptsBackslashes) {
-  Write("image.png", ReadBytes(kSuite / "png" / "basn0g08.png"));
-  std::string path = (folder_ / "image.png").string();
-  std::replace(path.begin(), path.end(), '/', '\\');
-  EXPECT_NE(LoadPixmap(path), nullptr);
+TEST_F(LoadPixmapTest, ABackslashIsPartOfTheName) {
+  // "sub\image.png" names a file of its own, not image.png in the folder sub.
+  fs::create_directory(folder_ / "sub");
+  Write("sub/image.png", ReadBytes(kSuite / "png" / "basn0g08.png"));
+  const std::string backslashed = (folder_ / "sub\\image.png").string();
+  EXPECT_EQ(LoadPixmap(backslashed), nullptr);
+  Write("sub\\image.png", ReadBytes(kSuite / "png" / "basn0g08.png"));
+  EXPECT_NE(LoadPixmap(backslashed), nullptr);
 }
 
 // Every decoder gives none for every cut of a valid file, never a crash.

@@ -4,18 +4,24 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <vector>
+
+#include "support/child_process.h"
+#include "support/small_disk.h"
 
 namespace fs = std::filesystem;
 
@@ -97,18 +103,20 @@ std::vector<LineCase> LineCases() {
 
 }  // namespace
 
+// A backslash is an ordinary character of a name: only "/" separates.
 TEST(PathHelpers, StripExtCutsTheLastExtension) {
   const struct { const char* path; const char* stripped; } cases[] = {
       {"level1.map", "level1"},
-      {"C:\\Maps\\level1.map", "C:/Maps/level1"},
-      {"C:\\Maps/level1.map", "C:/Maps/level1"},
-      {"maps.v2\\level1", "maps.v2/level1"},
+      {"/maps/level1.map", "/maps/level1"},
+      {"maps.v2/level1", "maps.v2/level1"},
       {"maps.v2/level1.map", "maps.v2/level1"},
+      {"level\\1.map", "level\\1"},
+      {"maps.v2\\level1", "maps"},
       {"level1", "level1"},
       {"a.b.c", "a.b"},
       {"level1.", "level1"},
-      {"dir\\.hidden", "dir/"},
-      {"dir.d\\", "dir.d/"},
+      {"dir/.hidden", "dir/"},
+      {"dir.d/", "dir.d/"},
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(StripExt(c.path), c.stripped) << c.path;
@@ -116,31 +124,84 @@ TEST(PathHelpers, StripExtCutsTheLastExtension) {
 
 TEST(PathHelpers, StripDirKeepsTheLastPart) {
   const struct { const char* path; const char* name; } cases[] = {
-      {"C:\\Tiles\\tiles.png", "tiles.png"},
       {"/home/user/tiles.png", "tiles.png"},
-      {"a\\b/c.d", "c.d"},
+      {"C:\\Tiles\\tiles.png", "C:\\Tiles\\tiles.png"},
+      {"a/b\\c.d", "b\\c.d"},
       {"tiles.png", "tiles.png"},
-      {"folder\\", ""},
+      {"folder/", ""},
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(StripDir(c.path), c.name) << c.path;
 }
 
-TEST(PathHelpers, NormalizePathTurnsBackslashes) {
-  EXPECT_EQ(NormalizePath("C:\\a\\b/c"), "C:/a/b/c");
-  EXPECT_EQ(NormalizePath("plain"), "plain");
+TEST(PathHelpers, JoinPathPutsTheSeparatorBetween) {
+  EXPECT_EQ(JoinPath("level\\1", "Tileset"), std::string("level\\1") + kPathSeparator + "Tileset");
+  EXPECT_EQ(JoinPath("/maps/level1/Tileset", "tiles.png"), "/maps/level1/Tileset/tiles.png");
 }
 
 TEST_F(FilesTest, FileTypeTellsNothingFileAndFolder) {
   Put(Path("file.txt"), "x");
   fs::create_directory(Path("sub"));
-  const std::string backslashed = dir_.string() + "\\sub\\..\\file.txt";
   EXPECT_EQ(FileType(""), 0);
   EXPECT_EQ(FileType(Path("missing")), 0);
   EXPECT_EQ(FileType(Path("file.txt")), 1);
-  EXPECT_EQ(FileType(backslashed), 1);
+  EXPECT_EQ(FileType(Path("sub/../file.txt")), 1);
   EXPECT_EQ(FileType(Path("sub")), 2);
-  EXPECT_EQ(FileType(dir_.string() + "\\sub"), 2);
+}
+
+// "a\b.x" beside a folder "a" that holds "b.x": every call must take the name
+// as given and leave the folder's file alone.
+TEST_F(FilesTest, ABackslashIsPartOfTheName) {
+  using Call = std::function<std::string(const std::string&)>;
+  const struct { const char* name; Call call; const char* result; } cases[] = {
+      {"FileType", [](const std::string& p) { return std::to_string(FileType(p)); }, "1"},
+      {"FileType of a name only the folder has",
+       [this](const std::string&) { return std::to_string(FileType(Path("a\\c.x"))); }, "0"},
+      {"ReadFile",
+       [](const std::string& p) {
+         auto file = ReadFile(p);
+         return file ? ReadLine(*file) : std::string("none");
+       },
+       "backslash"},
+      {"WriteStream",
+       [](const std::string& p) {
+         auto stream = WriteStream(p);
+         if (!stream) return std::string("none");
+         WriteByte(*stream, 'w');
+         return CloseStream(stream) ? Get(p) : std::string("failed");
+       },
+       "w"},
+      {"CopyFile from it",
+       [this](const std::string& p) {
+         const int copied = CopyFile(p, Path("copy"));
+         return std::to_string(copied) + Get(Path("copy"));
+       },
+       "1backslash"},
+      {"CopyFile onto it",
+       [this](const std::string& p) {
+         Put(Path("source"), "source");
+         const int copied = CopyFile(Path("source"), p);
+         return std::to_string(copied) + Get(p);
+       },
+       "1source"},
+      {"CreateDir",
+       [this](const std::string&) {
+         const int made = CreateDir(Path("x\\y"), 1);
+         return std::to_string(made) + std::to_string(FileType(Path("x\\y"))) +
+                std::to_string(FileType(Path("x")));
+       },
+       "120"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir_);
+    fs::create_directories(Path("a"));
+    Put(Path("a/b.x"), "in the folder");
+    Put(Path("a\\b.x"), "backslash");
+    Put(Path("a/c.x"), "in the folder");
+    EXPECT_EQ(c.call(Path("a\\b.x")), c.result) << c.name;
+    EXPECT_EQ(Get(Path("a/b.x")), "in the folder") << c.name;
+    EXPECT_EQ(std::distance(fs::directory_iterator(Path("a")), fs::directory_iterator()), 2) << c.name;
+  }
 }
 
 TEST(ReadLine, SplitsBytesFromMemory) {
@@ -187,13 +248,25 @@ TEST_F(FilesTest, ReadFileRefusesMissingFilesAndFolders) {
   EXPECT_EQ(ReadFile(""), nullptr);
 }
 
-TEST_F(FilesTest, ReadFileAcceptsBackslashes) {
-  fs::create_directory(Path("sub"));
-  Put(Path("sub/r.plr"), "1=2,3,4\n");
-  auto file = ReadFile(dir_.string() + "\\sub\\r.plr");
-  ASSERT_TRUE(file);
-  EXPECT_EQ(ReadLine(*file), "1=2,3,4");
-  EXPECT_TRUE(Eof(*file));
+// Only a regular file is read: a named pipe that nothing writes to (whose open
+// would wait), devices without an end, a socket and a link to a device are all
+// refused at once, as a file to read and as the source of a copy.
+TEST_F(FilesTest, OnlyRegularFilesAreRead) {
+  ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, Path("socket").c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  fs::create_symlink("/dev/zero", Path("zero.png"));
+  for (const std::string& path : {Path("pipe"), Path("socket"), Path("zero.png"),
+                                  std::string("/dev/zero"), std::string("/dev/urandom"),
+                                  std::string("/dev/null")}) {
+    EXPECT_EQ(ReadFile(path), nullptr) << path;
+    EXPECT_EQ(CopyFile(path, Path("copy.png")), 0) << path;
+    EXPECT_FALSE(fs::exists(Path("copy.png"))) << path;
+  }
+  close(listener);
 }
 
 TEST_F(FilesTest, WriteIntIsLittleEndianAndWriteByteKeepsTheLowByte) {
@@ -261,7 +334,6 @@ TEST_F(FilesTest, DiscardStreamLeavesTheTargetAndNoTemporary) {
 TEST_F(FilesTest, WriteStreamFailsWhereNoFileCanBeMade) {
   fs::create_directory(Path("folder"));
   EXPECT_EQ(WriteStream(Path("folder")), nullptr);
-  EXPECT_EQ(WriteStream(dir_.string() + "\\folder"), nullptr);
   EXPECT_EQ(WriteStream(Path("missing/level.map")), nullptr);
   EXPECT_EQ(WriteStream(""), nullptr);
   std::unique_ptr<OutStream> none;
@@ -270,71 +342,131 @@ TEST_F(FilesTest, WriteStreamFailsWhereNoFileCanBeMade) {
   EXPECT_TRUE(fs::is_empty(Path("folder")));
 }
 
-TEST_F(FilesTest, WriteStreamAcceptsBackslashes) {
-  fs::create_directory(Path("maps"));
-  auto stream = WriteStream(dir_.string() + "\\maps\\level.map");
-  ASSERT_TRUE(stream);
-  WriteByte(*stream, 1);
-  ASSERT_TRUE(CloseStream(stream));
-  EXPECT_EQ(Get(Path("maps/level.map")), "\x01");
-}
-
 namespace {
 
-// Runs a write under a file-size limit in a child process, so the limit does
-// not reach this one. The child's exit status tells which step misbehaved.
-int WriteUnderSizeLimit(const std::string& path, size_t bytes, bool flushFirst) {
-  const pid_t child = fork();
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{1000, 1000};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(10);
-    auto stream = WriteStream(path);
-    if (!stream) _exit(11);
-    for (size_t i = 0; i < bytes; ++i) WriteByte(*stream, static_cast<int32_t>(i));
-    if (flushFirst && FlushStream(*stream)) _exit(12);
-    if (CloseStream(stream)) _exit(13);
-    if (stream) _exit(14);
-    _exit(0);
+std::string Cause(WriteFailure failure) {
+  switch (failure) {
+    case WriteFailure::kNone: return "none";
+    case WriteFailure::kDiskFull: return "disk full";
+    case WriteFailure::kNoPermission: return "no permission";
+    case WriteFailure::kNoFolder: return "no folder";
+    case WriteFailure::kIsFolder: return "is a folder";
+    case WriteFailure::kOther: return "other";
   }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+  return "?";
+}
+
+// Writes `bytes` bytes to the path and closes the stream in a child process,
+// under the file-size limit `limit` when one is given (mounting a small disk
+// first when `disk` names its folder). The report names each step that went
+// wrong and the causes the stream gave.
+std::string WriteInChild(const std::string& path, size_t bytes, bool flushFirst, rlim_t limit = 0,
+                         const std::string& disk = {}) {
+  const ChildResult child = RunInChild([&] {
+    if (!disk.empty() && !MountSmallDisk(disk, 8)) return std::string("no disk");
+    if (limit != 0 && !LimitFileSize(limit)) return std::string("no limit");
+    WriteFailure failure = WriteFailure::kNone;
+    auto stream = WriteStream(path, &failure);
+    if (!stream) return "open: " + Cause(failure);
+    std::string report;
+    for (size_t i = 0; i < bytes; ++i) WriteByte(*stream, static_cast<int32_t>(i));
+    if (flushFirst) {
+      const bool flushed = FlushStream(*stream);
+      report += (flushed ? "flushed, " : "flush: ") + Cause(StreamFailure(*stream)) + ", ";
+    }
+    if (CloseStream(stream, &failure)) return report + "closed";
+    if (stream) report += "still open, ";
+    return report + "close: " + Cause(failure);
+  });
+  return child.exitedWithZero ? child.report : "child status " + std::to_string(child.status);
 }
 
 }  // namespace
 
 TEST_F(FilesTest, FailedWriteKeepsTheOldFileAndRemovesTheTemporary) {
-  const struct { const char* name; size_t bytes; bool flushFirst; } cases[] = {
-      {"failure seen at close", 5000, false},
-      {"failure seen at flush", 5000, true},
-      {"failure inside a full buffer", 300000, false},
+  const std::string other = Cause(WriteFailure::kOther);
+  const struct { const char* name; size_t bytes; bool flushFirst; std::string report; } cases[] = {
+      {"failure seen at close", 5000, false, "close: " + other},
+      {"failure seen at flush", 5000, true, "flush: " + other + ", close: " + other},
+      {"failure inside a full buffer", 300000, false, "close: " + other},
   };
   const std::string old = Pattern(3000, 1);
   for (const auto& c : cases) {
     Put(Path("level.map"), old);
-    EXPECT_EQ(WriteUnderSizeLimit(Path("level.map"), c.bytes, c.flushFirst), 0) << c.name;
+    EXPECT_EQ(WriteInChild(Path("level.map"), c.bytes, c.flushFirst, 1000), c.report) << c.name;
     EXPECT_EQ(Get(Path("level.map")), old) << c.name;
     EXPECT_EQ(Entries(), (std::set<std::string>{"level.map"})) << c.name;
   }
 }
 
 TEST_F(FilesTest, FailedWriteOfANewFileLeavesNothing) {
-  EXPECT_EQ(WriteUnderSizeLimit(Path("new.map"), 5000, false), 0);
+  EXPECT_EQ(WriteInChild(Path("new.map"), 5000, false, 1000), "close: " + Cause(WriteFailure::kOther));
   EXPECT_TRUE(Entries().empty());
+}
+
+// The causes a user can act on, each where it shows first: at the open, or
+// at the write that fails. A file-size limit is none of them.
+TEST_F(FilesTest, AFailedWriteTellsItsCause) {
+  fs::create_directory(Path("folder.map"));
+  Put(Path("file"), "a file");
+  fs::create_directory(Path("read-only"));
+  Put(Path("read-only.map"), "old");
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions(Path("read-only"), fs::perms::owner_read | fs::perms::owner_exec |
+                                         fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(Path("read-only.map"), fs::perms::owner_read | fs::perms::others_read);
+  const auto opened = [](WriteFailure failure) { return "open: " + Cause(failure); };
+  const struct { const char* name; std::string path; std::string report; } cases[] = {
+      {"missing folder", Path("missing/level.map"), opened(WriteFailure::kNoFolder)},
+      {"a file where the folder should be", Path("file/level.map"), opened(WriteFailure::kNoFolder)},
+      {"a folder at the path", Path("folder.map"), opened(WriteFailure::kIsFolder)},
+      {"a folder without write access", Path("read-only/level.map"), opened(WriteFailure::kNoPermission)},
+      {"a file without write access", Path("read-only.map"), opened(WriteFailure::kNoPermission)},
+  };
+  for (const auto& c : cases) {
+    const ChildResult child = RunInChild([&] {
+      if (!BecomeNobody()) return std::string("still root");
+      WriteFailure failure = WriteFailure::kNone;
+      if (WriteStream(c.path, &failure)) return std::string("opened");
+      return opened(failure);
+    });
+    EXPECT_TRUE(child.exitedWithZero) << c.name;
+    EXPECT_EQ(child.report, c.report) << c.name;
+  }
+  EXPECT_TRUE(fs::is_empty(Path("read-only")));
+  EXPECT_EQ(Get(Path("read-only.map")), "old");
+}
+
+TEST_F(FilesTest, AFullOrReadOnlyDiskTellsItsCause) {
+  fs::create_directory(Path("disk"));
+  const std::string full = Cause(WriteFailure::kDiskFull);
+  const std::string first = WriteInChild(Path("disk/level.map"), 20000, false, 0, Path("disk"));
+  if (first == "no disk") GTEST_SKIP() << "this process may not mount a file system";
+  EXPECT_EQ(first, "close: " + full) << "the last buffer fails";
+  EXPECT_EQ(WriteInChild(Path("disk/level.map"), 300000, true, 0, Path("disk")),
+            "flush: " + full + ", close: " + full);
+
+  const ChildResult readOnly = RunInChild([&] {
+    if (!MountSmallDisk(Path("disk"), 8, true)) return std::string("no disk");
+    WriteFailure failure = WriteFailure::kNone;
+    if (WriteStream(Path("disk/level.map"), &failure)) return std::string("opened");
+    return Cause(failure);
+  });
+  EXPECT_EQ(readOnly.report, Cause(WriteFailure::kNoPermission));
+  EXPECT_TRUE(fs::is_empty(Path("disk")));
 }
 
 TEST_F(FilesTest, CreateDirLastLevelOnly) {
   EXPECT_EQ(CreateDir(Path("a/b"), 0), 0);
   EXPECT_EQ(FileType(Path("a")), 0);
   EXPECT_EQ(CreateDir(Path("a"), 0), 1);
-  EXPECT_EQ(CreateDir(dir_.string() + "\\a\\b", 0), 1);
+  EXPECT_EQ(CreateDir(Path("a/b"), 0), 1);
   EXPECT_EQ(FileType(Path("a/b")), 2);
   EXPECT_EQ(CreateDir(Path("a/b"), 0), 1) << "an existing folder counts";
 }
 
 TEST_F(FilesTest, CreateDirEveryLevel) {
-  EXPECT_EQ(CreateDir(dir_.string() + "\\x\\y/z\\Tileset", 1), 1);
+  EXPECT_EQ(CreateDir(Path("x/y/z/Tileset"), 1), 1);
   EXPECT_EQ(FileType(Path("x/y/z/Tileset")), 2);
   EXPECT_EQ(CreateDir(Path("x/y/z/Tileset"), 1), 1) << "an existing folder counts";
   EXPECT_EQ(CreateDir(Path("x/y/w/"), 1), 1) << "a trailing slash";
@@ -345,7 +477,7 @@ TEST_F(FilesTest, CreateDirFailsOnAFile) {
   Put(Path("level"), "map without extension");
   for (int flag : {0, 1}) {
     EXPECT_EQ(CreateDir(Path("level"), flag), 0);
-    EXPECT_EQ(CreateDir(Path("level\\Tileset"), flag), 0);
+    EXPECT_EQ(CreateDir(Path("level/Tileset"), flag), 0);
   }
   EXPECT_EQ(CreateDir("", 1), 0);
   EXPECT_EQ(Get(Path("level")), "map without extension");
@@ -358,7 +490,7 @@ TEST_F(FilesTest, CopyFileReplacesAnOlderCopyByteForByte) {
   fs::create_directories(Path("level1/Tileset"));
   Put(Path("level1/Tileset/tiles.png"), Pattern(50000, 9));
 
-  EXPECT_EQ(CopyFile(Path("tiles.png"), dir_.string() + "\\level1\\Tileset\\tiles.png"), 1);
+  EXPECT_EQ(CopyFile(Path("tiles.png"), Path("level1/Tileset/tiles.png")), 1);
   EXPECT_EQ(Get(Path("level1/Tileset/tiles.png")), tileset);
   EXPECT_EQ(Get(Path("tiles.png")), tileset);
   EXPECT_EQ(fs::directory_iterator(Path("level1/Tileset"))->path().filename(), "tiles.png");
@@ -388,10 +520,9 @@ TEST_F(FilesTest, CopyFileOntoItselfLeavesItUnchanged) {
 
   const std::string spellings[] = {
       real,
-      base + "\\level1\\Tileset\\tiles.png",
       base + "/./level1/./Tileset/tiles.png",
       base + "/level1/Tileset/../Tileset/tiles.png",
-      base + "\\level1\\..\\level1\\Tileset\\.\\tiles.png",
+      base + "/level1/../level1/Tileset/./tiles.png",
       Path("link.png"),
       Path("hard.png"),
   };
@@ -426,13 +557,49 @@ TEST_F(FilesTest, CopyFileFailsOnFolders) {
   EXPECT_TRUE(fs::is_empty(Path("folder")));
 }
 
+namespace {
+
+// What this process has read so far (its "rchar"), nullopt without the count.
+std::optional<uint64_t> BytesRead() {
+  std::ifstream io("/proc/self/io");
+  for (std::string name; io >> name;) {
+    uint64_t value = 0;
+    io >> value;
+    if (name == "rchar:") return value;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+// A copy stops reading at its first failed write: of a 256 MiB source, under
+// a file-size limit of 100000 bytes, it reads little more than the limit and
+// its buffer, and it leaves neither a part of a copy nor harm to an older one.
+TEST_F(FilesTest, CopyFileStopsAtTheFirstFailedWrite) {
+  Put(Path("huge.png"), "");
+  fs::resize_file(Path("huge.png"), uintmax_t{256} << 20);  // sparse: takes no room
+  Put(Path("old.png"), "older copy");
+  for (const std::string& target : {Path("new.png"), Path("old.png")}) {
+    const ChildResult child = RunInChild([&] {
+      const auto before = BytesRead();
+      if (!before) return std::string("no count");
+      if (!LimitFileSize(100000)) return std::string("no limit");
+      const int copied = CopyFile(Path("huge.png"), target);
+      const uint64_t read = *BytesRead() - *before;
+      return std::to_string(copied) + (read < (uint64_t{1} << 20) ? " stopped" : " read " + std::to_string(read));
+    });
+    if (child.report == "no count") GTEST_SKIP() << "no count of the bytes a process read";
+    EXPECT_EQ(child.report, "0 stopped") << target;
+  }
+  EXPECT_EQ(Entries(), (std::set<std::string>{"huge.png", "old.png"}));
+  EXPECT_EQ(Get(Path("old.png")), "older copy");
+}
+
 TEST_F(FilesTest, ReadWholeFileHonoursItsLimit) {
   const std::string bytes = Pattern(70000, 6);
   Put(Path("image.png"), bytes);
   std::string out = "stale";
   EXPECT_TRUE(ReadWholeFile(Path("image.png"), out, bytes.size()));
-  EXPECT_EQ(out, bytes);
-  EXPECT_TRUE(ReadWholeFile(dir_.string() + "\\image.png", out, UINT64_MAX));
   EXPECT_EQ(out, bytes);
   EXPECT_FALSE(ReadWholeFile(Path("image.png"), out, bytes.size() - 1));
   EXPECT_FALSE(ReadWholeFile(Path("missing.png"), out, UINT64_MAX));
