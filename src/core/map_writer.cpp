@@ -122,20 +122,15 @@ void WriteCells(OutStream& stream, const Pixmap& image, const RuleIndex& index,
 
 class DisplayProgress : public MapWriteObserver {
  public:
-  explicit DisplayProgress(ConvertDisplay* display) : display_(display) {}
+  explicit DisplayProgress(ConvertDisplay& display) : display_(display) {}
   void Progress(const ProgressUpdate& update) override {
-    if (!display_) return;
-    display_->SetProgressBar(update.fraction);
-    display_->SetProgressText(IntToText(update.percent) + "%");
+    display_.SetProgressBar(update.fraction);
+    display_.SetProgressText(IntToText(update.percent) + "%");
   }
 
  private:
-  ConvertDisplay* display_;
+  ConvertDisplay& display_;
 };
-
-void Tell(const std::string& text) {
-  if (Ui().messages) Ui().messages->Notify(text);
-}
 
 // The second line of the notice, or nothing when the cause is not a common one.
 std::string CauseText(WriteFailure failure) {
@@ -166,22 +161,19 @@ void TellWriteFailed(WriteFailure failure) {
 bool AcceptIncompleteRules() {
   for (const TRegel& rule : RegelList) {
     if (IsUndefined(rule.Red) || IsUndefined(rule.Green) || IsUndefined(rule.Blue))
-      return !Ui().messages || Ui().messages->Confirm(kIncomplete);
+      return UiMessages().Confirm(kIncomplete);
   }
   return true;
 }
 
 void ShowProgress() {
-  ConvertDisplay* display = Ui().convert;
-  if (!display) return;
-  display->ShowProgress();
-  display->SetProgressText("0%");
-  display->SetProgressBar(0.0f);
+  ConvertDisplay& display = UiConvert();
+  display.ShowProgress();
+  display.SetProgressText("0%");
+  display.SetProgressBar(0.0f);
 }
 
-void HideProgress() {
-  if (Ui().convert) Ui().convert->HideProgress();
-}
+void HideProgress() { UiConvert().HideProgress(); }
 
 // The tileset goes into "<map without extension>/Tileset"; the results of the
 // folder creation and the copy do not matter to the conversion.
@@ -191,7 +183,7 @@ void CopyTileset(const std::string& mapPath) {
   // would be, so no folder can be made there (and making one would keep the
   // map from being moved into place).
   if (base == mapPath) return;
-  const std::string tileset = Ui().convert ? Ui().convert->TilesetPath() : std::string();
+  const std::string tileset = UiConvert().TilesetPath();
   const std::string folder = JoinPath(base, "Tileset");
   CreateDir(folder, 1);
   CopyFile(tileset, JoinPath(folder, StripDir(tileset)));
@@ -234,7 +226,7 @@ void ConvertIt(const Pixmap* Image, const std::string& Output) {
     TellWriteFailed(failure);
     return;
   }
-  DisplayProgress display(Ui().convert);
+  DisplayProgress display(UiConvert());
   WriteMap(*mapdata, *Image, RegelList, &display);
   if (!FlushStream(*mapdata)) {
     failure = StreamFailure(*mapdata);
@@ -251,6 +243,6 @@ void ConvertIt(const Pixmap* Image, const std::string& Output) {
     return;
   }
   // The notice names the path the main window shows now.
-  const std::string shown = Ui().convert ? Ui().convert->MapPath() : std::string();
+  const std::string shown = UiConvert().MapPath();
   Tell("Konvertiert nach '" + shown + "'");
 }

@@ -88,10 +88,6 @@ RuleFileResult ReadRules(std::unique_ptr<InFile>& file) {
   return collector.Finish();
 }
 
-void Tell(const std::string& text) {
-  if (Ui().messages) Ui().messages->Notify(text);
-}
-
 std::string ProblemText(const RuleFileResult& result) {
   switch (result.status) {
     case RuleFileResult::Status::Unreadable:
@@ -140,7 +136,7 @@ void ReglementImport(std::string_view Path) {
     Tell(ProblemText(result));
     return;
   }
-  if (Ui().rules) Ui().rules->Clear();
+  UiRules().Clear();
   RegelList.clear();
   for (const TRegel& rule : result.rules) CreateRule(rule.Tile, rule.Red, rule.Green, rule.Blue);
 }

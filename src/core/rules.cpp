@@ -15,7 +15,7 @@ void CreateRule(int32_t TileID, int32_t Red, int32_t Green, int32_t Blue) {
   rule.Blue = Blue;
   RegelList.push_back(rule);
   // Every new rule shows at once, so the view always ends with it.
-  if (Ui().rules) Ui().rules->Rebuild();
+  UiRules().Rebuild();
 }
 
 std::unique_ptr<Pixmap> LoadFileToPixmap(std::string_view Path) {

@@ -15,17 +15,12 @@ namespace {
 // Fresh tileset rules have no colour yet.
 constexpr int32_t kUndefined = 256;
 
-void Tell(const std::string& text) {
-  if (Ui().messages) Ui().messages->Notify(text);
-}
-
 // The count for an image of the given size under the tileset window's choice.
 std::optional<int32_t> CountFromWindow(int32_t width, int32_t height) {
-  TileSizeControls* controls = Ui().tileSize;
-  if (!controls || !controls->TypedSizeChosen())
-    return TileCount(width, height, false, 0, 0);
-  const int32_t tileHeight = TextToInt(controls->TileHeightText());
-  const int32_t tileWidth = TextToInt(controls->TileWidthText());
+  TileSizeControls& controls = UiTileSize();
+  if (!controls.TypedSizeChosen()) return TileCount(width, height, false, 0, 0);
+  const int32_t tileHeight = TextToInt(controls.TileHeightText());
+  const int32_t tileWidth = TextToInt(controls.TileWidthText());
   return TileCount(width, height, true, tileWidth, tileHeight);
 }
 
@@ -58,8 +53,8 @@ void LoadTileset(std::string_view File) {
     return;
   }
 
-  if (Ui().rules) Ui().rules->Clear();
+  UiRules().Clear();
   RegelList.clear();
   for (int32_t n = 0; n < *count; ++n) CreateRule(n, kUndefined, kUndefined, kUndefined);
-  if (Ui().rules) Ui().rules->Rebuild();
+  UiRules().Rebuild();
 }

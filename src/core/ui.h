@@ -49,7 +49,15 @@ struct CoreUi {
   ConvertDisplay* convert = nullptr;
 };
 
-// The interfaces in use; members left nullptr do nothing (no box is shown,
-// Confirm answers OK).
+// Connects the interfaces in use. Parts left nullptr get ones that do
+// nothing: no row, no box (Confirm answers OK), automatic tile size, no
+// progress and empty path labels.
 void ConnectUi(const CoreUi& ui);
-const CoreUi& Ui();
+
+RulesView& UiRules();
+Messages& UiMessages();
+TileSizeControls& UiTileSize();
+ConvertDisplay& UiConvert();
+
+// A notice to the user.
+void Tell(const std::string& text);
