@@ -5,6 +5,7 @@
 #include "core/map_writer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <memory>
 
 #include "core/rule_index.h"
@@ -19,16 +20,22 @@ const char kIncomplete[] =
 const char kNoImage[] = "Das Bild konnte nicht geladen werden.";
 const char kWriteFailed[] = "Die Map konnte nicht geschrieben werden.";
 
-// The strip buffer stays near this, whatever the picture's size: enough for
-// long runs of each row, small next to the picture.
+// Figures from bench/convert_bench (4096 x 4096 pictures, time to make the
+// cells, 64 rules with one-byte cells / 1024 rules with four-byte cells).
+//
+// The strip buffer stays near this, whatever the picture's size: a strip of
+// the widest kind over a 4096-row picture of four-byte cells fits, and the
+// buffer stays small next to the picture.
 constexpr size_t kStripBytes = size_t{2} << 20;
+// 128 columns: 36 / 98 ms; 32 columns: 56 / 92 ms; 512 columns: 51 / 104 ms.
 constexpr size_t kMaxStripColumns = 128;
 // Columns in the buffer lie this much further apart than their cells need:
-// at a distance of a power of two they would all fall into one cache set.
+// at a distance of a power of two they would all fall into one cache set
+// (without the pad: 111 / 113 ms).
 constexpr size_t kColumnPad = 64;
 // The rows of a strip lie a whole picture row apart, too far for the
 // hardware to guess; rows ahead are fetched early, as many as make about
-// this many bytes on the way.
+// this many bytes on the way (without the prefetch: 46 / 114 ms).
 constexpr size_t kPrefetchBytes = 4096;
 constexpr size_t kCacheLine = 64;
 
@@ -67,8 +74,8 @@ class CachedLookup {
   int32_t lastTile_ = 0;
 };
 
-void Report(ProgressSchedule& progress, int64_t written, MapWriteObserver* observer) {
-  while (progress.NextDue() <= written) {
+void Report(ProgressSchedule& progress, int64_t Counter, MapWriteObserver* observer) {
+  while (progress.NextDue() <= Counter) {
     const ProgressUpdate update = progress.Take();
     if (observer) observer->Progress(update);
   }
@@ -93,13 +100,20 @@ void WriteCells(OutStream& stream, const Pixmap& image, const RuleIndex& index,
   const size_t rows = std::min(height, kStripBytes / Cell::kSize);
   const size_t columns = std::clamp<size_t>(kStripBytes / (rows * Cell::kSize), 1,
                                             kMaxStripColumns);
+  // The cells go out strip by strip, band by band, column by column: that is
+  // the map's order only while a band is the whole column or the strip is a
+  // single column. A band falls short of the picture's height only when a
+  // column's cells overfill the buffer, and then the strip is one column.
+  static_assert(kStripBytes % Cell::kSize == 0);
+  assert(rows == height || columns == 1);
   const size_t pitch = rows * Cell::kSize + kColumnPad;
   const size_t ahead = std::max<size_t>(8, kPrefetchBytes / (columns * sizeof(uint32_t)));
   std::vector<uint8_t> buffer(columns * pitch);
   CachedLookup lookup(index);
-  ProgressSchedule progress(static_cast<int32_t>(int64_t{image.width} * image.height));
+  const auto Gesamt = static_cast<int32_t>(int64_t{image.width} * image.height);
+  ProgressSchedule progress(Gesamt);
   const uint32_t* pixels = image.pixels.data();
-  int64_t written = 0;
+  int64_t Counter = 0;  // cells written
 
   for (size_t x0 = 0; x0 < width; x0 += columns) {
     const size_t stripColumns = std::min(columns, width - x0);
@@ -113,8 +127,8 @@ void WriteCells(OutStream& stream, const Pixmap& image, const RuleIndex& index,
       }
       for (size_t c = 0; c < stripColumns; ++c) {
         WriteBytes(stream, buffer.data() + c * pitch, bandRows * Cell::kSize);
-        written += static_cast<int64_t>(bandRows);
-        Report(progress, written, observer);
+        Counter += static_cast<int64_t>(bandRows);
+        Report(progress, Counter, observer);
       }
     }
   }
@@ -216,7 +230,8 @@ void ConvertIt(const Pixmap* Image, const std::string& Output) {
     Tell(kNoImage);
     return;
   }
-  if (!AcceptIncompleteRules()) return;
+  const bool ConfirmAnswer = AcceptIncompleteRules();
+  if (!ConfirmAnswer) return;
 
   ShowProgress();
   WriteFailure failure = WriteFailure::kNone;

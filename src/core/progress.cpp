@@ -12,18 +12,18 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 namespace {
 
 // Both counts convert exactly; the quotient is rounded to extended precision.
-long double Ratio(int64_t counter, int32_t total) {
-  return static_cast<long double>(counter) / static_cast<long double>(total);
+long double Ratio(int64_t Counter, int32_t Gesamt) {
+  return static_cast<long double>(Counter) / static_cast<long double>(Gesamt);
 }
 
 // The last ratio plus the single-precision 0.01, summed in extended precision.
-long double Threshold(float old) {
-  return static_cast<long double>(old) + static_cast<long double>(0.01f);
+long double Threshold(float Old) {
+  return static_cast<long double>(Old) + static_cast<long double>(0.01f);
 }
 
-ProgressUpdate UpdateFor(int32_t counter, long double ratio) {
+ProgressUpdate UpdateFor(int32_t Counter, long double ratio) {
   ProgressUpdate update;
-  update.counter = counter;
+  update.counter = Counter;
   update.fraction = static_cast<float>(ratio);
   update.percent = static_cast<int32_t>(static_cast<double>(ratio * 100.0L));
   return update;
@@ -31,19 +31,19 @@ ProgressUpdate UpdateFor(int32_t counter, long double ratio) {
 
 }  // namespace
 
-bool ProgressCheck::After(int32_t counter, ProgressUpdate& update) {
-  const long double ratio = Ratio(counter, total_);
-  if (ratio < Threshold(old_)) return false;
-  update = UpdateFor(counter, ratio);
-  old_ = update.fraction;
+bool ProgressCheck::After(int32_t Counter, ProgressUpdate& update) {
+  const long double ratio = Ratio(Counter, Gesamt);
+  if (ratio < Threshold(Old)) return false;
+  update = UpdateFor(Counter, ratio);
+  Old = update.fraction;
   return true;
 }
 
-ProgressSchedule::ProgressSchedule(int32_t total) : total_(total) { FindNext(0); }
+ProgressSchedule::ProgressSchedule(int32_t Gesamt) : Gesamt(Gesamt) { FindNext(0); }
 
 ProgressUpdate ProgressSchedule::Take() {
-  const ProgressUpdate update = UpdateFor(nextDue_, Ratio(nextDue_, total_));
-  old_ = update.fraction;
+  const ProgressUpdate update = UpdateFor(nextDue_, Ratio(nextDue_, Gesamt));
+  Old = update.fraction;
   FindNext(nextDue_);
   return update;
 }
@@ -53,13 +53,13 @@ ProgressUpdate ProgressSchedule::Take() {
 // before it falls short and it does not, is that cell.
 void ProgressSchedule::FindNext(int64_t after) {
   nextDue_ = kNone;
-  if (total_ <= 0 || after >= total_) return;
-  const long double threshold = Threshold(old_);
-  if (Ratio(total_, total_) < threshold) return;
-  int64_t cell = static_cast<int64_t>(std::ceil(threshold * static_cast<long double>(total_)));
+  if (Gesamt <= 0 || after >= Gesamt) return;
+  const long double threshold = Threshold(Old);
+  if (Ratio(Gesamt, Gesamt) < threshold) return;
+  int64_t cell = static_cast<int64_t>(std::ceil(threshold * static_cast<long double>(Gesamt)));
   if (cell <= after) cell = after + 1;
-  if (cell > total_) cell = total_;
-  while (cell < total_ && Ratio(cell, total_) < threshold) ++cell;
-  while (cell > after + 1 && Ratio(cell - 1, total_) >= threshold) --cell;
+  if (cell > Gesamt) cell = Gesamt;
+  while (cell < Gesamt && Ratio(cell, Gesamt) < threshold) ++cell;
+  while (cell > after + 1 && Ratio(cell - 1, Gesamt) >= threshold) --cell;
   nextDue_ = static_cast<int32_t>(cell);
 }

@@ -16,13 +16,13 @@ struct ProgressUpdate {
 // The rule as it reads: tested after every cell.
 class ProgressCheck {
  public:
-  explicit ProgressCheck(int32_t total) : total_(total) {}
-  // Called after cell `counter`; true when the display must show `update`.
-  bool After(int32_t counter, ProgressUpdate& update);
+  explicit ProgressCheck(int32_t Gesamt) : Gesamt(Gesamt) {}
+  // Called after cell `Counter`; true when the display must show `update`.
+  bool After(int32_t Counter, ProgressUpdate& update);
 
  private:
-  int32_t total_;
-  float old_ = 0.0f;
+  int32_t Gesamt;    // cells in all
+  float Old = 0.0f;  // the ratio of the last update
 };
 
 // The same decisions without a test per cell: it knows the next cell after
@@ -31,7 +31,7 @@ class ProgressSchedule {
  public:
   static constexpr int32_t kNone = std::numeric_limits<int32_t>::max();
 
-  explicit ProgressSchedule(int32_t total);
+  explicit ProgressSchedule(int32_t Gesamt);
   // The next cell after which an update is due; kNone when none follows.
   int32_t NextDue() const { return nextDue_; }
   // The update after cell NextDue(); then moves on to the one after it.
@@ -40,7 +40,7 @@ class ProgressSchedule {
  private:
   void FindNext(int64_t after);
 
-  int32_t total_;
-  float old_ = 0.0f;
+  int32_t Gesamt;    // cells in all
+  float Old = 0.0f;  // the ratio of the last update
   int32_t nextDue_ = kNone;
 };

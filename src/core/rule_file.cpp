@@ -76,14 +76,14 @@ RuleFileResult Unreadable() {
 
 // Every line of the open file, then closes it. The end test follows each line,
 // so even an empty file has one line.
-RuleFileResult ReadRules(std::unique_ptr<InFile>& file) {
+RuleFileResult ReadRules(std::unique_ptr<InFile>& NewReglement) {
   RuleCollector collector;
   bool good = true;
   do {
-    good = collector.Add(ReadLine(*file));
-  } while (good && !Eof(*file) && !ReadFailed(*file));
-  const bool failed = ReadFailed(*file);
-  CloseFile(file);
+    good = collector.Add(ReadLine(*NewReglement));
+  } while (good && !Eof(*NewReglement) && !ReadFailed(*NewReglement));
+  const bool failed = ReadFailed(*NewReglement);
+  CloseFile(NewReglement);
   if (failed) return Unreadable();
   return collector.Finish();
 }
@@ -106,22 +106,23 @@ std::string ProblemText(const RuleFileResult& result) {
 }  // namespace
 
 bool ParseRuleLine(std::string_view line, TRegel& rule) {
-  const std::vector<std::string_view> parts = Cut(Trim(line), '=');
-  if (parts.size() < 2) return false;
-  const std::vector<std::string_view> colour = Cut(parts[1], ',');
-  if (colour.size() < 3) return false;
+  const std::string_view Command = Trim(line);
+  const std::vector<std::string_view> FirstCommand = Cut(Command, '=');
+  if (FirstCommand.size() < 2) return false;
+  const std::vector<std::string_view> SecondCommand = Cut(FirstCommand[1], ',');
+  if (SecondCommand.size() < 3) return false;
   rule = TRegel();
-  rule.Tile = FieldValue(parts[0]);
-  rule.Red = FieldValue(colour[0]);
-  rule.Green = FieldValue(colour[1]);
-  rule.Blue = FieldValue(colour[2]);
+  rule.Tile = FieldValue(FirstCommand[0]);
+  rule.Red = FieldValue(SecondCommand[0]);
+  rule.Green = FieldValue(SecondCommand[1]);
+  rule.Blue = FieldValue(SecondCommand[2]);
   return true;
 }
 
 RuleFileResult ReadRuleFile(std::string_view path) {
-  std::unique_ptr<InFile> file = ReadFile(path);
-  if (!file) return Unreadable();
-  return ReadRules(file);
+  std::unique_ptr<InFile> NewReglement = ReadFile(path);
+  if (!NewReglement) return Unreadable();
+  return ReadRules(NewReglement);
 }
 
 RuleFileResult ParseRuleFile(std::string_view bytes) {

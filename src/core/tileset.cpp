@@ -46,15 +46,17 @@ void LoadTileset(std::string_view File) {
     Tell("Das Tileset konnte nicht geladen werden.");
     return;
   }
-  const std::optional<int32_t> count = CountFromWindow(image->width, image->height);
+  const int32_t WidthFull = image->width;
+  const int32_t HeightFull = image->height;
   image.reset();
-  if (!count) {
+  const std::optional<int32_t> AnzTiles = CountFromWindow(WidthFull, HeightFull);
+  if (!AnzTiles) {
     Tell("Die Tile-Größe ist ungültig.");
     return;
   }
 
   UiRules().Clear();
   RegelList.clear();
-  for (int32_t n = 0; n < *count; ++n) CreateRule(n, kUndefined, kUndefined, kUndefined);
+  for (int32_t n = 0; n < *AnzTiles; ++n) CreateRule(n, kUndefined, kUndefined, kUndefined);
   UiRules().Rebuild();
 }
