@@ -334,23 +334,3 @@ int CopyFile(std::string_view source, std::string_view target) {
   }
   return CloseStream(out) ? 1 : 0;
 }
-
-bool ReadWholeFile(std::string_view path, std::string& out, uint64_t maxBytes) {
-  out.clear();
-  const Descriptor in(OpenForReading(NormalizePath(path)));
-  if (!in.valid()) return false;
-  struct stat info {};
-  if (::fstat(in.get(), &info) != 0 || static_cast<uint64_t>(info.st_size) > maxBytes) return false;
-  out.reserve(static_cast<size_t>(info.st_size));
-  // Read until the end rather than trusting the size: the file may change.
-  char chunk[kReadChunk];
-  for (;;) {
-    const ssize_t got = ReadSome(in.get(), chunk, sizeof chunk);
-    if (got == 0) return true;
-    if (got < 0 || out.size() + static_cast<uint64_t>(got) > maxBytes) {
-      out.clear();
-      return false;
-    }
-    out.append(chunk, static_cast<size_t>(got));
-  }
-}

@@ -80,6 +80,3 @@ int CreateDir(std::string_view path, int flag);
 // 1 on success, 0 otherwise. When both name the same file it stays unchanged.
 int CopyFile(std::string_view source, std::string_view target);
 
-// Reads a whole file into memory, at most maxBytes; false when it cannot be
-// read or is larger.
-bool ReadWholeFile(std::string_view path, std::string& out, uint64_t maxBytes);

@@ -1,18 +1,28 @@
-// Pixmap allocation with size limits, and loading an image file by content.
+// Pixmap allocation with size limits, and loading an image by content: the
+// first bytes choose the decoder, which reads the file in pieces.
 #include "pixmap.h"
+
+#include <sys/stat.h>
 
 #include <limits>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "files.h"
 #include "image_decoders.h"
+#include "image_format.h"
 
 namespace {
 
-// A file larger than the largest pixmap plus room for headers and ancillary
-// chunks cannot hold an image we would accept anyway.
-constexpr uint64_t kMaxImageFileBytes = kMaxPixmapBytes + (uint64_t{1} << 24);
+// The size the decoders weigh a file's claims against. files.h tells none
+// for an open file, so the path is asked once more; the source never reads
+// past this size, so the decoders see one consistent file.
+std::optional<uint64_t> FileSize(std::string_view path) {
+  struct stat info {};
+  if (::stat(NormalizePath(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return static_cast<uint64_t>(info.st_size);
+}
 
 }  // namespace
 
@@ -37,18 +47,27 @@ std::unique_ptr<Pixmap> AllocatePixmap(int64_t width, int64_t height) {
   }
 }
 
-std::unique_ptr<Pixmap> DecodeImage(std::span<const uint8_t> bytes) {
-  using Decoder = std::unique_ptr<Pixmap> (*)(std::span<const uint8_t>);
-  // TGA has no signature and the loosest check, so it comes last.
-  for (Decoder decode : {DecodePng, DecodeJpeg, DecodeBmp, DecodeTga}) {
-    if (auto pixmap = decode(bytes)) return pixmap;
+std::unique_ptr<Pixmap> DecodeByFormat(ByteSource& source) {
+  switch (DetectFormat(source.Peek(kSignatureBytes))) {
+    case ImageFormat::kPng: return DecodePng(source);
+    case ImageFormat::kJpeg: return DecodeJpeg(source);
+    case ImageFormat::kBmp: return DecodeBmp(source);
+    case ImageFormat::kTga: return DecodeTga(source);
   }
   return nullptr;
 }
 
+std::unique_ptr<Pixmap> DecodeImage(std::span<const uint8_t> bytes) {
+  ByteSource source(bytes);
+  return DecodeByFormat(source);
+}
+
 std::unique_ptr<Pixmap> LoadPixmap(std::string_view path) {
   if (FileType(path) != 1) return nullptr;
-  std::string bytes;
-  if (!ReadWholeFile(path, bytes, kMaxImageFileBytes)) return nullptr;
-  return DecodeImage({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+  std::unique_ptr<InFile> file = ReadFile(path);
+  if (!file) return nullptr;
+  const std::optional<uint64_t> size = FileSize(path);
+  if (!size || *size > kMaxImageFileBytes) return nullptr;
+  ByteSource source(*file, *size);
+  return DecodeByFormat(source);
 }

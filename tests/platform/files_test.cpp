@@ -1,5 +1,5 @@
 // Files and streams: path helpers, the line reader, the binary writer and its
-// failure handling, folder creation, file copy and whole-file reads.
+// failure handling, folder creation and file copy.
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
@@ -424,21 +424,4 @@ TEST_F(FilesTest, CopyFileFailsOnFolders) {
   EXPECT_EQ(CopyFile(Path("tiles.png"), Path("missing/copy.png")), 0);
   EXPECT_EQ(Entries(), (std::set<std::string>{"tiles.png", "folder"}));
   EXPECT_TRUE(fs::is_empty(Path("folder")));
-}
-
-TEST_F(FilesTest, ReadWholeFileHonoursItsLimit) {
-  const std::string bytes = Pattern(70000, 6);
-  Put(Path("image.png"), bytes);
-  std::string out = "stale";
-  EXPECT_TRUE(ReadWholeFile(Path("image.png"), out, bytes.size()));
-  EXPECT_EQ(out, bytes);
-  EXPECT_TRUE(ReadWholeFile(dir_.string() + "\\image.png", out, UINT64_MAX));
-  EXPECT_EQ(out, bytes);
-  EXPECT_FALSE(ReadWholeFile(Path("image.png"), out, bytes.size() - 1));
-  EXPECT_FALSE(ReadWholeFile(Path("missing.png"), out, UINT64_MAX));
-  EXPECT_FALSE(ReadWholeFile(dir_.string(), out, UINT64_MAX));
-
-  Put(Path("empty.png"), "");
-  EXPECT_TRUE(ReadWholeFile(Path("empty.png"), out, 0));
-  EXPECT_EQ(out, "");
 }
