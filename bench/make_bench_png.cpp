@@ -1,44 +1,24 @@
 // make_bench_png PICTURE.png RULES.plr [SIDE [RULES]]: a square blocky picture
 // (8-bit RGB PNG) and a rule file for its colours, for convert_file.
-#include <png.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "blocky_picture.h"
+#include "png_writer.h"
 
 namespace {
 
-bool WritePng(const Pixmap& pixmap, const char* path) {
-  FILE* file = std::fopen(path, "wb");
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(pixmap.width),
-               static_cast<png_uint_32>(pixmap.height), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<png_byte> row(static_cast<size_t>(pixmap.width) * 3);
-  for (int32_t y = 0; y < pixmap.height; ++y) {
+bool WritePicture(const Pixmap& pixmap, const char* path) {
+  return WritePng(path, pixmap.width, pixmap.height, [&](int32_t y, uint8_t* row) {
     for (int32_t x = 0; x < pixmap.width; ++x) {
       const uint32_t argb = pixmap.pixels[static_cast<size_t>(y) * pixmap.width + x];
-      row[3 * x] = static_cast<png_byte>(argb >> 16);
-      row[3 * x + 1] = static_cast<png_byte>(argb >> 8);
-      row[3 * x + 2] = static_cast<png_byte>(argb);
+      row[3 * x] = static_cast<uint8_t>(argb >> 16);
+      row[3 * x + 1] = static_cast<uint8_t>(argb >> 8);
+      row[3 * x + 2] = static_cast<uint8_t>(argb);
     }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
+  });
 }
 
 bool WriteRules(const std::vector<TRegel>& rules, const char* path) {
@@ -60,7 +40,7 @@ int main(int argc, char** argv) {
   if (side <= 0 || count < 0) return 2;
   const std::vector<TRegel> rules = DistinctRules(count, 7u + static_cast<uint32_t>(count));
   const Pixmap pixmap = BlockyPicture(side, side, rules, 11u + static_cast<uint32_t>(count));
-  if (!WritePng(pixmap, argv[1]) || !WriteRules(rules, argv[2])) {
+  if (!WritePicture(pixmap, argv[1]) || !WriteRules(rules, argv[2])) {
     std::fprintf(stderr, "could not write the files\n");
     return 1;
   }

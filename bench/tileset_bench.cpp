@@ -15,33 +15,19 @@
 #include "frontend/tileset_window.h"
 #include "platform/gui.h"
 #include "platform/gui_qt.h"
+#include "support/bmp_file.h"
 
 namespace {
-
-void PutLittleEndian(std::vector<char>& out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
 
 // A grey 24-bit BMP: only its size matters to the tileset loader.
 std::string WriteBmp(int width, int height) {
   const std::string path = (std::filesystem::temp_directory_path() /
                             ("tileset_bench_" + std::to_string(width) + ".bmp")).string();
-  const uint32_t stride = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
-  const uint32_t dataSize = stride * static_cast<uint32_t>(height);
-  std::vector<char> file;
-  file.push_back('B');
-  file.push_back('M');
-  PutLittleEndian(file, 54 + dataSize, 4);
-  PutLittleEndian(file, 0, 4);
-  PutLittleEndian(file, 54, 4);
-  PutLittleEndian(file, 40, 4);
-  PutLittleEndian(file, static_cast<uint32_t>(width), 4);
-  PutLittleEndian(file, static_cast<uint32_t>(height), 4);
-  PutLittleEndian(file, 1, 2);
-  PutLittleEndian(file, 24, 2);
-  for (int i = 0; i < 6; ++i) PutLittleEndian(file, 0, 4);
-  file.resize(file.size() + dataSize, static_cast<char>(0x80));
-  std::ofstream(path, std::ios::binary).write(file.data(), static_cast<std::streamsize>(file.size()));
+  const uint64_t dataSize = BmpStride(width, 24) * static_cast<uint64_t>(height);
+  std::vector<uint8_t> file = BmpHead(BmpFile{.width = width, .height = height}, dataSize);
+  file.resize(file.size() + dataSize, 0x80);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
   return path;
 }
 

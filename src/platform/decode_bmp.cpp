@@ -5,6 +5,7 @@
 #include <bit>
 
 #include "image_decoders.h"
+#include "image_format.h"
 #include "little_endian.h"
 
 namespace {
@@ -13,6 +14,13 @@ constexpr size_t kFileHeaderSize = 14;
 constexpr size_t kCoreHeaderSize = 12;
 constexpr uint32_t kBiRgb = 0;
 constexpr uint32_t kBiBitfields = 3;
+// All that is read before the pixel data lies in the first bytes: the file
+// header, the largest info header, and its masks or a palette of 256 entries.
+constexpr size_t kHeadBytes = kFileHeaderSize + 124 + 256 * 4;
+// Rows are read in pieces of this many pixels; each starts on a whole byte at
+// every depth and fits in one Peek.
+constexpr int64_t kPiecePixels = 8192;
+static_assert(kPiecePixels * 32 / 8 <= ByteSource::kMaxPeek);
 
 // One channel of a bit-field pixel: where it sits and how wide it is.
 struct Channel {
@@ -74,7 +82,7 @@ bool ReadInfoHeader(std::span<const uint8_t> bytes, uint32_t headerSize, BmpHead
 
 bool ReadHeader(std::span<const uint8_t> bytes, BmpHeader& header) {
   if (bytes.size() < kFileHeaderSize + kCoreHeaderSize) return false;
-  if (bytes[0] != 'B' || bytes[1] != 'M') return false;
+  if (DetectFormat(bytes) != ImageFormat::kBmp) return false;
   header.dataOffset = ReadLe32(bytes.data(), 10);
   const uint32_t headerSize = ReadLe32(bytes.data(), 14);
   bool ok = false;
@@ -181,29 +189,54 @@ bool MakeRowDecoder(std::span<const uint8_t> bytes, const BmpHeader& header, Row
   return true;
 }
 
+// Each stored row goes to its place in the pixmap. The last row may lack its
+// padding.
+bool ReadRows(ByteSource& source, const BmpHeader& header, const RowDecoder& rows,
+              uint64_t stride, Pixmap& pixmap) {
+  const int64_t width = header.width;
+  const uint64_t height = static_cast<uint64_t>(header.height);
+  for (uint64_t r = 0; r < height; ++r) {
+    uint32_t* out = &pixmap.pixels[(header.topDown ? r : height - 1 - r) * static_cast<uint64_t>(width)];
+    uint64_t rowBytes = 0;
+    for (int64_t x = 0; x < width; x += kPiecePixels) {
+      const int64_t count = std::min(kPiecePixels, width - x);
+      const size_t bytes = static_cast<size_t>((count * header.bitsPerPixel + 7) / 8);
+      const std::span<const uint8_t> piece = source.Peek(bytes);
+      if (piece.size() < bytes) return false;
+      rows.Decode(piece.data(), out + x, count);
+      source.Skip(bytes);
+      rowBytes += bytes;
+    }
+    if (r + 1 < height && !source.Skip(stride - rowBytes)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-std::unique_ptr<Pixmap> DecodeBmp(std::span<const uint8_t> bytes) {
+std::unique_ptr<Pixmap> DecodeBmp(ByteSource& source) {
+  const std::span<const uint8_t> head = source.Peek(kHeadBytes);
   BmpHeader header;
-  if (!ReadHeader(bytes, header) || header.width <= 0 || header.height <= 0) return nullptr;
+  if (!ReadHeader(head, header) || header.width <= 0 || header.height <= 0) return nullptr;
   RowDecoder rows;
-  if (!MakeRowDecoder(bytes, header, rows)) return nullptr;
+  if (!MakeRowDecoder(head, header, rows)) return nullptr;
 
   // All in 64 bits: width < 2^31 and at most 32 bits per pixel.
   const uint64_t rowBytes = (static_cast<uint64_t>(header.width) * header.bitsPerPixel + 7) / 8;
   const uint64_t stride = (rowBytes + 3) / 4 * 4;
-  if (header.dataOffset > bytes.size()) return nullptr;
-  const uint64_t available = bytes.size() - header.dataOffset;
+  if (header.dataOffset > source.size()) return nullptr;
+  const uint64_t available = source.size() - header.dataOffset;
   const uint64_t height = static_cast<uint64_t>(header.height);
   // The last row may lack its padding.
   if (rowBytes > available || (available - rowBytes) / stride < height - 1) return nullptr;
 
   auto pixmap = AllocatePixmap(header.width, header.height);
-  if (!pixmap) return nullptr;
-  for (uint64_t r = 0; r < height; ++r) {
-    const uint64_t y = header.topDown ? r : height - 1 - r;
-    rows.Decode(bytes.data() + header.dataOffset + r * stride,
-                &pixmap->pixels[y * static_cast<uint64_t>(header.width)], header.width);
-  }
+  if (!pixmap || !source.Skip(header.dataOffset)) return nullptr;
+  if (!ReadRows(source, header, rows, stride, *pixmap)) return nullptr;
   return pixmap;
+}
+
+std::unique_ptr<Pixmap> DecodeBmp(std::span<const uint8_t> bytes) {
+  ByteSource source(bytes);
+  return DecodeBmp(source);
 }

@@ -2,35 +2,28 @@
 #include <png.h>
 
 #include <bit>
-#include <cstring>
 #include <utility>
 #include <vector>
 
 #include "image_decoders.h"
+#include "image_format.h"
 
 namespace {
 
 // deflate cannot expand its input by more than this factor.
 constexpr uint64_t kMaxDeflateRatio = 1032;
 
-struct PngSource {
-  std::span<const uint8_t> bytes;
-  size_t position = 0;
-};
-
 // Everything that outlives a longjmp from libpng lives here, outside the frame
 // that calls setjmp.
 struct PngState {
-  PngSource source;
+  ByteSource* source = nullptr;
   std::unique_ptr<Pixmap> pixmap;
   std::vector<png_bytep> rows;
 };
 
-void ReadFromSpan(png_structp png, png_bytep out, size_t length) {
-  auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
-  if (length > source->bytes.size() - source->position) png_error(png, "truncated");
-  std::memcpy(out, source->bytes.data() + source->position, length);
-  source->position += length;
+void ReadFromSource(png_structp png, png_bytep out, size_t length) {
+  auto* source = static_cast<ByteSource*>(png_get_io_ptr(png));
+  if (!source->Read(out, length)) png_error(png, "truncated");
 }
 
 [[noreturn]] void OnPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
@@ -62,12 +55,12 @@ void SetTransforms(png_structp png) {
 // No object with a destructor lives in this frame: libpng longjmps back here.
 bool ReadPng(png_structp png, png_infop info, PngState* state) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_set_read_fn(png, &state->source, ReadFromSpan);
+  png_set_read_fn(png, state->source, ReadFromSource);
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
   const uint64_t rawBytes = uint64_t{height} * png_get_rowbytes(png, info);
-  if (rawBytes / kMaxDeflateRatio > state->source.bytes.size()) return false;
+  if (rawBytes / kMaxDeflateRatio > state->source->size()) return false;
   SetTransforms(png);
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != uint64_t{width} * 4) return false;
@@ -84,8 +77,8 @@ bool ReadPng(png_structp png, png_infop info, PngState* state) {
 
 }  // namespace
 
-std::unique_ptr<Pixmap> DecodePng(std::span<const uint8_t> bytes) {
-  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return nullptr;
+std::unique_ptr<Pixmap> DecodePng(ByteSource& source) {
+  if (DetectFormat(source.Peek(kSignatureBytes)) != ImageFormat::kPng) return nullptr;
   png_structp png =
       png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
   if (!png) return nullptr;
@@ -96,9 +89,14 @@ std::unique_ptr<Pixmap> DecodePng(std::span<const uint8_t> bytes) {
   }
   SetLimits(png);
   PngState state;
-  state.source.bytes = bytes;
+  state.source = &source;
   const bool ok = ReadPng(png, info, &state);
   png_destroy_read_struct(&png, &info, nullptr);
   if (!ok) return nullptr;
   return std::move(state.pixmap);
+}
+
+std::unique_ptr<Pixmap> DecodePng(std::span<const uint8_t> bytes) {
+  ByteSource source(bytes);
+  return DecodePng(source);
 }

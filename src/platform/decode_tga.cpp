@@ -109,24 +109,25 @@ struct PixelReader {
   }
 };
 
-// Reads the colour map (when there is one) and positions `at` on the pixel data.
-bool MakePixelReader(std::span<const uint8_t> bytes, const TgaHeader& h, PixelReader& reader,
-                     size_t& at) {
+// Reads the colour map (when there is one) and leaves the source at the pixel
+// data.
+bool MakePixelReader(ByteSource& source, const TgaHeader& h, PixelReader& reader) {
   reader.kind = h.kind;
   reader.alpha = h.alpha;
   reader.bytesPerPixel = static_cast<size_t>(h.pixelDepth) / 8;
   reader.mapFirst = h.mapFirst;
-  at = kHeaderSize + static_cast<size_t>(h.idLength);
+  const size_t at = kHeaderSize + static_cast<size_t>(h.idLength);
   const size_t entryBytes = (static_cast<size_t>(h.mapDepth) + 7) / 8;
   const size_t mapBytes = h.mapType == 1 ? h.mapLength * entryBytes : 0;
-  if (at + mapBytes > bytes.size()) return false;
-  if (h.kind == kColorMapped) {
-    reader.map.resize(h.mapLength);
-    for (size_t i = 0; i < h.mapLength; ++i) {
-      reader.map[i] = reader.Color(bytes.data() + at + i * entryBytes, entryBytes == 4);
-    }
+  if (at + mapBytes > source.size() || !source.Skip(at)) return false;
+  if (h.kind != kColorMapped) return source.Skip(mapBytes);
+  reader.map.resize(h.mapLength);
+  for (uint32_t& entry : reader.map) {
+    const std::span<const uint8_t> stored = source.Peek(entryBytes);
+    if (stored.size() < entryBytes) return false;
+    entry = reader.Color(stored.data(), entryBytes == 4);
+    source.Skip(entryBytes);
   }
-  at += mapBytes;
   return true;
 }
 
@@ -138,31 +139,42 @@ bool DataCanHold(const TgaHeader& h, size_t bytesPerPixel, uint64_t available) {
   return (count + 127) / 128 * (1 + bytesPerPixel) <= available;
 }
 
-bool DecodeRaw(std::span<const uint8_t> bytes, size_t at, const PixelReader& reader,
-               std::vector<uint32_t>& out) {
-  for (uint32_t& pixel : out) {
-    if (!reader.Read(bytes.data() + at, pixel)) return false;
-    at += reader.bytesPerPixel;
+// Reads `count` stored pixels, which must lie in one Peek, into `out`.
+bool ReadPixels(ByteSource& source, const PixelReader& reader, size_t count, uint32_t* out) {
+  const size_t bytes = count * reader.bytesPerPixel;
+  const std::span<const uint8_t> stored = source.Peek(bytes);
+  if (stored.size() < bytes) return false;
+  for (size_t i = 0; i < count; ++i) {
+    if (!reader.Read(stored.data() + i * reader.bytesPerPixel, out[i])) return false;
+  }
+  return source.Skip(bytes);
+}
+
+bool DecodeRaw(ByteSource& source, const PixelReader& reader, std::vector<uint32_t>& out) {
+  const size_t piece = ByteSource::kMaxPeek / reader.bytesPerPixel;
+  for (size_t filled = 0; filled < out.size();) {
+    const size_t count = std::min(piece, out.size() - filled);
+    if (!ReadPixels(source, reader, count, &out[filled])) return false;
+    filled += count;
   }
   return true;
 }
 
 // Packets may run across rows but never past the last pixel.
-bool DecodeRle(std::span<const uint8_t> bytes, size_t at, const PixelReader& reader,
-               std::vector<uint32_t>& out) {
-  const size_t step = reader.bytesPerPixel;
+bool DecodeRle(ByteSource& source, const PixelReader& reader, std::vector<uint32_t>& out) {
   size_t filled = 0;
   while (filled < out.size()) {
-    if (at >= bytes.size()) return false;
-    const uint8_t packet = bytes[at++];
+    const std::span<const uint8_t> head = source.Peek(1);
+    if (head.empty()) return false;
+    const uint8_t packet = head[0];
+    source.Skip(1);
     const size_t count = std::min<size_t>((packet & 0x7F) + 1, out.size() - filled);
-    const bool run = (packet & 0x80) != 0;
-    const size_t need = run ? step : count * step;
-    if (need > bytes.size() - at) return false;
-    for (size_t i = 0; i < count; ++i) {
-      if (!reader.Read(bytes.data() + at + (run ? 0 : i * step), out[filled + i])) return false;
+    if (packet & 0x80) {
+      if (!ReadPixels(source, reader, 1, &out[filled])) return false;
+      std::fill_n(out.begin() + static_cast<ptrdiff_t>(filled + 1), count - 1, out[filled]);
+    } else if (!ReadPixels(source, reader, count, &out[filled])) {
+      return false;
     }
-    at += need;
     filled += count;
   }
   return true;
@@ -185,18 +197,22 @@ void ApplyOrigin(Pixmap& pixmap, int descriptor) {
 
 }  // namespace
 
-std::unique_ptr<Pixmap> DecodeTga(std::span<const uint8_t> bytes) {
+std::unique_ptr<Pixmap> DecodeTga(ByteSource& source) {
   TgaHeader header;
-  if (!ReadHeader(bytes, header)) return nullptr;
+  if (!ReadHeader(source.Peek(kHeaderSize), header)) return nullptr;
   PixelReader reader;
-  size_t at = 0;
-  if (!MakePixelReader(bytes, header, reader, at)) return nullptr;
-  if (!DataCanHold(header, reader.bytesPerPixel, bytes.size() - at)) return nullptr;
+  if (!MakePixelReader(source, header, reader)) return nullptr;
+  if (!DataCanHold(header, reader.bytesPerPixel, source.remaining())) return nullptr;
   auto pixmap = AllocatePixmap(header.width, header.height);
   if (!pixmap) return nullptr;
-  const bool ok = header.rle ? DecodeRle(bytes, at, reader, pixmap->pixels)
-                             : DecodeRaw(bytes, at, reader, pixmap->pixels);
+  const bool ok = header.rle ? DecodeRle(source, reader, pixmap->pixels)
+                             : DecodeRaw(source, reader, pixmap->pixels);
   if (!ok) return nullptr;
   ApplyOrigin(*pixmap, header.descriptor);
   return pixmap;
+}
+
+std::unique_ptr<Pixmap> DecodeTga(std::span<const uint8_t> bytes) {
+  ByteSource source(bytes);
+  return DecodeTga(source);
 }

@@ -135,7 +135,10 @@ WriteFailure OpenFailure(const std::string& path, WriteFailure fromCall) {
 // from memory (fd -1).
 class InFile {
  public:
-  InFile(int fd, std::string bytes) : fd_(fd), buffer_(std::move(bytes)) {}
+  InFile(int fd, std::string bytes) : fd_(fd), buffer_(std::move(bytes)), size_(buffer_.size()) {
+    struct stat info {};
+    if (fd_ >= 0 && ::fstat(fd_, &info) == 0) size_ = static_cast<uint64_t>(info.st_size);
+  }
   ~InFile() {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -151,6 +154,7 @@ class InFile {
   const char* end() const { return buffer_.data() + buffer_.size(); }
   void Skip(size_t count) { pos_ += count; }
   bool failed() const { return failed_; }
+  uint64_t size() const { return size_; }
 
  private:
   bool Refill() {
@@ -171,6 +175,7 @@ class InFile {
   int fd_;
   std::string buffer_;
   size_t pos_ = 0;
+  uint64_t size_;  // when it was opened
   bool ended_ = false;
   bool failed_ = false;
 };
@@ -302,6 +307,8 @@ bool Eof(InFile& file) { return !file.HasBytes(); }
 
 bool ReadFailed(const InFile& file) { return file.failed(); }
 
+uint64_t FileSize(const InFile& file) { return file.size(); }
+
 void CloseFile(std::unique_ptr<InFile>& file) { file.reset(); }
 
 // ---- Writing binary files -------------------------------------------------
@@ -403,24 +410,4 @@ int CopyFile(std::string_view source, std::string_view target) {
     }
   }
   return CloseStream(out) ? 1 : 0;
-}
-
-bool ReadWholeFile(std::string_view path, std::string& out, uint64_t maxBytes) {
-  out.clear();
-  const Descriptor in(OpenForReading(std::string(path)));
-  if (!in.valid()) return false;
-  struct stat info {};
-  if (::fstat(in.get(), &info) != 0 || static_cast<uint64_t>(info.st_size) > maxBytes) return false;
-  out.reserve(static_cast<size_t>(info.st_size));
-  // Read until the end rather than trusting the size: the file may change.
-  char chunk[kReadChunk];
-  for (;;) {
-    const ssize_t got = ReadSome(in.get(), chunk, sizeof chunk);
-    if (got == 0) return true;
-    if (got < 0 || out.size() + static_cast<uint64_t>(got) > maxBytes) {
-      out.clear();
-      return false;
-    }
-    out.append(chunk, static_cast<size_t>(got));
-  }
 }

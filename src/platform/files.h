@@ -50,6 +50,8 @@ size_t ReadBlock(InFile& file, uint8_t* out, size_t size);
 bool Eof(InFile& file);
 // True when a read error occurred since the file was opened.
 bool ReadFailed(const InFile& file);
+// The file's size in bytes when it was opened (of the bytes, for ReadBytes).
+uint64_t FileSize(const InFile& file);
 void CloseFile(std::unique_ptr<InFile>& file);
 
 // ---- Writing binary files -------------------------------------------------
@@ -99,6 +101,3 @@ int CreateDir(std::string_view path, int flag);
 // unchanged.
 int CopyFile(std::string_view source, std::string_view target);
 
-// Reads a whole file into memory, at most maxBytes; false when it cannot be
-// read or is larger.
-bool ReadWholeFile(std::string_view path, std::string& out, uint64_t maxBytes);

@@ -1,4 +1,5 @@
-// Pixmap allocation with size limits, and loading an image file by content.
+// Pixmap allocation with size limits, and loading an image by content: the
+// first bytes choose the decoder, which reads the file in pieces.
 #include "pixmap.h"
 
 #include <limits>
@@ -7,14 +8,7 @@
 
 #include "files.h"
 #include "image_decoders.h"
-
-namespace {
-
-// A file larger than the largest pixmap plus room for headers and ancillary
-// chunks cannot hold an image we would accept anyway.
-constexpr uint64_t kMaxImageFileBytes = kMaxPixmapBytes + (uint64_t{1} << 24);
-
-}  // namespace
+#include "image_format.h"
 
 bool PixmapSizeAllowed(int64_t width, int64_t height) {
   constexpr int64_t kMaxCount = std::numeric_limits<int32_t>::max();
@@ -37,18 +31,29 @@ std::unique_ptr<Pixmap> AllocatePixmap(int64_t width, int64_t height) {
   }
 }
 
-std::unique_ptr<Pixmap> DecodeImage(std::span<const uint8_t> bytes) {
-  using Decoder = std::unique_ptr<Pixmap> (*)(std::span<const uint8_t>);
-  // TGA has no signature and the loosest check, so it comes last.
-  for (Decoder decode : {DecodePng, DecodeJpeg, DecodeBmp, DecodeTga}) {
-    if (auto pixmap = decode(bytes)) return pixmap;
+std::unique_ptr<Pixmap> DecodeByFormat(ByteSource& source) {
+  switch (DetectFormat(source.Peek(kSignatureBytes))) {
+    case ImageFormat::kPng: return DecodePng(source);
+    case ImageFormat::kJpeg: return DecodeJpeg(source);
+    case ImageFormat::kBmp: return DecodeBmp(source);
+    case ImageFormat::kTga: return DecodeTga(source);
   }
   return nullptr;
 }
 
+std::unique_ptr<Pixmap> DecodeImage(std::span<const uint8_t> bytes) {
+  ByteSource source(bytes);
+  return DecodeByFormat(source);
+}
+
 std::unique_ptr<Pixmap> LoadPixmap(std::string_view path) {
   if (FileType(path) != 1) return nullptr;
-  std::string bytes;
-  if (!ReadWholeFile(path, bytes, kMaxImageFileBytes)) return nullptr;
-  return DecodeImage({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+  std::unique_ptr<InFile> file = ReadFile(path);
+  if (!file) return nullptr;
+  // The source never reads past the size at opening, so the decoders see one
+  // consistent file even while it changes.
+  const uint64_t size = FileSize(*file);
+  if (size > kMaxImageFileBytes) return nullptr;
+  ByteSource source(*file, size);
+  return DecodeByFormat(source);
 }

@@ -15,12 +15,17 @@ struct Pixmap {
 
 // Largest pixmap a decoder may allocate, in bytes (a named cap; 1 GiB).
 inline constexpr uint64_t kMaxPixmapBytes = uint64_t{1} << 30;
+// Largest file LoadPixmap reads: a larger one cannot hold a picture we accept,
+// with room for headers and ancillary chunks.
+inline constexpr uint64_t kMaxImageFileBytes = kMaxPixmapBytes + (uint64_t{1} << 24);
 
-// Opens the path and offers its bytes to each decoder in turn (PNG, JPEG, BMP,
-// TGA; chosen by content, never by name). nullptr when nothing can be loaded.
+// Opens the path and gives the file to the decoder that its first bytes call
+// for (PNG, JPEG, BMP, else TGA; chosen by content, never by name), which
+// reads it in pieces. nullptr when nothing can be loaded.
 std::unique_ptr<Pixmap> LoadPixmap(std::string_view path);
 
-// Decodes an image held in memory; nullptr when no decoder accepts it.
+// Decodes an image held in memory in the same way; nullptr when its decoder
+// does not accept it.
 std::unique_ptr<Pixmap> DecodeImage(std::span<const uint8_t> bytes);
 
 inline uint32_t ReadPixel(const Pixmap& pixmap, int32_t x, int32_t y) {

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "support/bmp_file.h"
 #include "support/pngsuite_json.h"
+#include "support/tga_file.h"
 
 // A fresh folder, removed with everything in it at the end of the test.
 class TempDir {
@@ -60,55 +62,20 @@ inline void PutLe(std::string& out, uint32_t value, int bytes) {
 
 // An uncompressed 24-bit BMP, every pixel of one colour.
 inline std::string BmpBytes(int width, int height, uint8_t red, uint8_t green, uint8_t blue) {
-  const uint32_t rowBytes = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
-  const uint32_t dataBytes = rowBytes * static_cast<uint32_t>(height);
-  std::string out = "BM";
-  PutLe(out, 54 + dataBytes, 4);
-  PutLe(out, 0, 4);
-  PutLe(out, 54, 4);
-  PutLe(out, 40, 4);
-  PutLe(out, static_cast<uint32_t>(width), 4);
-  PutLe(out, static_cast<uint32_t>(height), 4);
-  PutLe(out, 1, 2);
-  PutLe(out, 24, 2);
-  PutLe(out, 0, 4);
-  PutLe(out, dataBytes, 4);
-  PutLe(out, 2835, 4);
-  PutLe(out, 2835, 4);
-  PutLe(out, 0, 4);
-  PutLe(out, 0, 4);
-  for (int y = 0; y < height; ++y) {
-    std::string row;
-    for (int x = 0; x < width; ++x) {
-      row.push_back(static_cast<char>(blue));
-      row.push_back(static_cast<char>(green));
-      row.push_back(static_cast<char>(red));
-    }
-    row.resize(rowBytes, '\0');
-    out += row;
-  }
-  return out;
+  std::vector<uint8_t> row;
+  for (int x = 0; x < width; ++x) row.insert(row.end(), {blue, green, red});
+  BmpFile file{.width = width, .height = height};
+  file.rows.assign(static_cast<size_t>(height), row);
+  const std::vector<uint8_t> bytes = BmpBytes(file);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 // An uncompressed 24-bit TGA, top row first, every pixel of one colour.
 inline std::string TgaBytes(int width, int height, uint8_t red, uint8_t green, uint8_t blue) {
-  std::string out;
-  out.push_back(0);  // no image id
-  out.push_back(0);  // no colour map
-  out.push_back(2);  // true colour, uncompressed
-  out.append(5, '\0');
-  PutLe(out, 0, 2);
-  PutLe(out, 0, 2);
-  PutLe(out, static_cast<uint32_t>(width), 2);
-  PutLe(out, static_cast<uint32_t>(height), 2);
-  out.push_back(24);
-  out.push_back(0x20);  // top-left origin
-  for (int i = 0; i < width * height; ++i) {
-    out.push_back(static_cast<char>(blue));
-    out.push_back(static_cast<char>(green));
-    out.push_back(static_cast<char>(red));
-  }
-  return out;
+  TgaFile file{.width = static_cast<uint16_t>(width), .height = static_cast<uint16_t>(height)};
+  for (int i = 0; i < width * height; ++i) file.data.insert(file.data.end(), {blue, green, red});
+  const std::vector<uint8_t> bytes = TgaBytes(file);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 inline std::string PngSuite(const std::string& name) {

@@ -8,73 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "decoder_samples.h"
+#include "support/bmp_file.h"
+
 namespace {
 
 constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 3, kJpeg = 4, kPng = 5;
-
-struct BmpFile {
-  uint32_t headerSize = 40;
-  int32_t width = 0;
-  int32_t height = 0;  // negative: rows stored top-down
-  uint16_t bitsPerPixel = 24;
-  uint32_t compression = kRgb;
-  uint32_t colorsUsed = 0;
-  std::vector<uint32_t> palette;  // 0xRRGGBB
-  std::vector<uint32_t> masks;    // red, green, blue and maybe alpha
-  std::vector<std::vector<uint8_t>> rows;  // in stored order, without padding
-};
-
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
-
-uint32_t Mask(const BmpFile& f, size_t i) { return i < f.masks.size() ? f.masks[i] : 0; }
-
-std::vector<uint8_t> Build(const BmpFile& f) {
-  std::vector<uint8_t> out = {'B', 'M'};
-  Put32(out, 0);  // file size, patched below
-  Put32(out, 0);
-  Put32(out, 0);  // pixel data offset, patched below
-  const size_t headerStart = out.size();
-  Put32(out, f.headerSize);
-  if (f.headerSize == 12) {
-    Put16(out, static_cast<uint32_t>(f.width));
-    Put16(out, static_cast<uint32_t>(f.height));
-    Put16(out, 1);
-    Put16(out, f.bitsPerPixel);
-  } else {
-    for (uint32_t v : {static_cast<uint32_t>(f.width), static_cast<uint32_t>(f.height)}) Put32(out, v);
-    Put16(out, 1);
-    Put16(out, f.bitsPerPixel);
-    for (uint32_t v : {f.compression, 0u, 2835u, 2835u, f.colorsUsed, 0u}) Put32(out, v);
-    for (size_t i = 0; i < 4 && out.size() + 4 <= headerStart + f.headerSize; ++i) Put32(out, Mask(f, i));
-    out.resize(headerStart + f.headerSize, 0);
-    if (f.headerSize == 40 && f.compression == kBitfields) {
-      for (size_t i = 0; i < 3; ++i) Put32(out, Mask(f, i));
-    }
-  }
-  for (uint32_t c : f.palette) {
-    out.insert(out.end(), {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8),
-                           static_cast<uint8_t>(c >> 16)});
-    if (f.headerSize != 12) out.push_back(0);
-  }
-  const size_t offset = out.size();
-  for (const auto& row : f.rows) {
-    out.insert(out.end(), row.begin(), row.end());
-    out.resize(offset + (out.size() - offset + 3) / 4 * 4, 0);
-  }
-  for (int i = 0; i < 4; ++i) {
-    out[2 + i] = static_cast<uint8_t>(out.size() >> (8 * i));
-    out[10 + i] = static_cast<uint8_t>(offset >> (8 * i));
-  }
-  return out;
-}
 
 std::vector<uint32_t> Words(std::initializer_list<uint32_t> rgb) {
   std::vector<uint32_t> out;
@@ -148,7 +87,7 @@ std::vector<AcceptCase> AcceptCases() {
 
 TEST(DecodeBmp, DecodesEveryAcceptedKind) {
   for (const auto& c : AcceptCases()) {
-    const auto pixmap = DecodeBmp(Build(c.file));
+    const auto pixmap = DecodeBmp(BmpBytes(c.file));
     ASSERT_NE(pixmap, nullptr) << c.name;
     EXPECT_EQ(pixmap->width, c.width) << c.name;
     EXPECT_EQ(pixmap->height, c.height) << c.name;
@@ -158,7 +97,7 @@ TEST(DecodeBmp, DecodesEveryAcceptedKind) {
 
 TEST(DecodeBmp, AcceptsALastRowWithoutPadding) {
   // 2 x 2 at 24 bits: rows of 6 bytes padded to 8.
-  const auto bytes = Build({40, 2, 2, 24, kRgb, 0, {}, {}, {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}}});
+  const auto bytes = BmpBytes({40, 2, 2, 24, kRgb, 0, {}, {}, {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}}});
   EXPECT_NE(DecodeBmp(std::span(bytes).first(bytes.size() - 2)), nullptr);
   EXPECT_EQ(DecodeBmp(std::span(bytes).first(bytes.size() - 3)), nullptr);
 }
@@ -183,11 +122,11 @@ TEST(DecodeBmp, RefusesOtherKinds) {
       {"30000 x 30000", {40, 30000, 30000, 32, kRgb, 0, {}, {}, {bytes4, bytes4}}},
       {"least height", {40, 1, INT32_MIN, 24, kRgb, 0, {}, {}, {{1, 2, 3}}}},
   };
-  for (const auto& c : cases) EXPECT_EQ(DecodeBmp(Build(c.file)), nullptr) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(DecodeBmp(BmpBytes(c.file)), nullptr) << c.name;
 }
 
 TEST(DecodeBmp, DistrustsTheDataOffset) {
-  const auto good = Build({40, 1, 1, 24, kRgb, 0, {}, {}, {{1, 2, 3}}});
+  const auto good = BmpBytes({40, 1, 1, 24, kRgb, 0, {}, {}, {{1, 2, 3}}});
   ASSERT_NE(DecodeBmp(good), nullptr);
   for (uint32_t offset : {0u, 13u, 53u, 56u, 0xFFFFFFF0u}) {
     auto bytes = good;
@@ -196,16 +135,15 @@ TEST(DecodeBmp, DistrustsTheDataOffset) {
   }
 }
 
-TEST(DecodeBmp, TruncatedFilesGiveNone) {
-  for (const auto& c : AcceptCases()) {
-    const auto bytes = Build(c.file);
-    // Down to the last pixel byte; the final row's padding may be missing.
-    const size_t rowBytes = (static_cast<size_t>(c.file.width) * c.file.bitsPerPixel + 7) / 8;
-    const size_t minimum = bytes.size() - (rowBytes + 3) / 4 * 4 + rowBytes;
-    for (size_t size = 0; size < minimum; ++size) {
-      EXPECT_EQ(DecodeBmp(std::span(bytes).first(size)), nullptr) << c.name << " cut at " << size;
-    }
-  }
-}
-
 }  // namespace
+
+std::vector<DecoderSample> BmpSamples() {
+  std::vector<DecoderSample> samples;
+  for (const auto& c : AcceptCases()) {
+    std::vector<uint8_t> bytes = BmpBytes(c.file);
+    const uint64_t rowBytes = (static_cast<uint64_t>(c.file.width) * c.file.bitsPerPixel + 7) / 8;
+    const size_t shortest = bytes.size() - BmpStride(c.file.width, c.file.bitsPerPixel) + rowBytes;
+    samples.push_back({std::string("BMP ") + c.name, DecodeBmp, std::move(bytes), shortest});
+  }
+  return samples;
+}

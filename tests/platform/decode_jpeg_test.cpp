@@ -1,51 +1,37 @@
-// The JPEG decoder on files made here with libjpeg's compressor: grey, colour,
-// progressive, and the ones it must refuse.
+// The JPEG decoder on files made here with libjpeg's compressor (grey, colour,
+// progressive, a large photo-like picture against libjpeg's own output) and
+// on bare files put together by hand that declare large pictures.
 #include "platform/image_decoders.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 #include <vector>
 
 #include <jpeglib.h>
 
+#include "decoder_samples.h"
+#include "support/jpeg_file.h"
+#include "support/photo_like.h"
+
 namespace {
 
+// A picture held in memory, row by row, components samples per pixel.
 struct Picture {
   int width = 0;
   int height = 0;
   int components = 1;
   J_COLOR_SPACE space = JCS_GRAYSCALE;
-  std::vector<uint8_t> samples;  // row by row, components per pixel
+  std::vector<uint8_t> samples;
 };
 
 std::vector<uint8_t> Compress(const Picture& picture, bool progressive = false) {
-  jpeg_compress_struct cinfo{};
-  jpeg_error_mgr error{};
-  cinfo.err = jpeg_std_error(&error);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = static_cast<JDIMENSION>(picture.width);
-  cinfo.image_height = static_cast<JDIMENSION>(picture.height);
-  cinfo.input_components = picture.components;
-  cinfo.in_color_space = picture.space;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 100, TRUE);
-  if (progressive) jpeg_simple_progression(&cinfo);
-  jpeg_start_compress(&cinfo, TRUE);
   const size_t stride = static_cast<size_t>(picture.width) * picture.components;
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(&picture.samples[cinfo.next_scanline * stride]);
-    jpeg_write_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  std::vector<uint8_t> out(buffer, buffer + size);
-  std::free(buffer);
-  return out;
+  const JpegPicture source{picture.width, picture.height, picture.components, picture.space,
+                           [&](int y, uint8_t* row) {
+                             std::copy_n(&picture.samples[static_cast<size_t>(y) * stride], stride, row);
+                           }};
+  return CompressJpeg(source, {.progressive = progressive});
 }
 
 // A left-to-right ramp of grey levels.
@@ -117,17 +103,6 @@ TEST(DecodeJpeg, RefusesFourComponents) {
   EXPECT_EQ(DecodeJpeg(cmyk), nullptr);
 }
 
-TEST(DecodeJpeg, TruncatedFilesGiveNone) {
-  for (bool progressive : {false, true}) {
-    const auto bytes = Compress(ColourQuadrants(), progressive);
-    ASSERT_NE(DecodeJpeg(bytes), nullptr);
-    for (size_t size = 0; size < bytes.size(); size += 1 + size / 16) {
-      EXPECT_EQ(DecodeJpeg(std::span(bytes).first(size)), nullptr) << "cut at " << size;
-    }
-    EXPECT_EQ(DecodeJpeg(std::span(bytes).first(bytes.size() - 1)), nullptr);
-  }
-}
-
 // Patches the size in the frame header (SOF0 or SOF2).
 std::vector<uint8_t> WithSize(std::vector<uint8_t> bytes, uint16_t width, uint16_t height) {
   for (size_t i = 2; i + 9 < bytes.size(); ++i) {
@@ -165,4 +140,67 @@ TEST(DecodeJpeg, TakesTheJpegAmongOtherDecoders) {
   EXPECT_EQ(DecodeTga(bytes), nullptr);
 }
 
+// What libjpeg's default decompression makes of a file, as ARGB words.
+std::vector<uint32_t> LibjpegPixels(const std::vector<uint8_t>& bytes) {
+  jpeg_decompress_struct cinfo{};
+  jpeg_error_mgr error{};
+  cinfo.err = jpeg_std_error(&error);
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  jpeg_start_decompress(&cinfo);
+  const int components = cinfo.output_components;
+  std::vector<uint8_t> row(static_cast<size_t>(cinfo.output_width) * components);
+  std::vector<uint32_t> pixels;
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_read_scanlines(&cinfo, rows, 1);
+    for (JDIMENSION x = 0; x < cinfo.output_width; ++x) {
+      const uint8_t* p = &row[x * components];
+      const uint32_t r = p[0], g = p[components == 3 ? 1 : 0], b = p[components == 3 ? 2 : 0];
+      pixels.push_back(0xFF000000u | r << 16 | g << 8 | b);
+    }
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return pixels;
+}
+
+// The bounds on what a small file may declare leave a large photo alone.
+TEST(DecodeJpeg, LargePhotoGivesLibjpegsPixels) {
+  constexpr int kSide = 4096;
+  const PhotoLike picture(kSide, 3);
+  const JpegPicture photo{kSide, kSide, 3, JCS_RGB, [&](int y, uint8_t* row) { picture.Row(y, row); }};
+  for (bool progressive : {false, true}) {
+    const auto bytes = CompressJpeg(photo, {.progressive = progressive, .quality = 90});
+    const auto pixmap = DecodeJpeg(bytes);
+    ASSERT_NE(pixmap, nullptr) << "progressive " << progressive;
+    EXPECT_EQ(pixmap->width, kSide);
+    EXPECT_EQ(pixmap->height, kSide);
+    EXPECT_TRUE(pixmap->pixels == LibjpegPixels(bytes)) << "progressive " << progressive;
+  }
+}
+
+TEST(DecodeJpeg, BareHeadersOfLargePicturesAreRefused) {
+  for (const BareJpegCase& c : BareJpegCases()) {
+    ASSERT_LT(c.bytes.size(), 64u * 1024) << c.name;
+    const auto pixmap = DecodeJpeg(c.bytes);
+    EXPECT_EQ(pixmap != nullptr, c.accepted) << c.name;
+    if (!pixmap || !c.midGrey) continue;
+    EXPECT_EQ(std::count(pixmap->pixels.begin(), pixmap->pixels.end(), 0xFF808080u),
+              static_cast<std::ptrdiff_t>(pixmap->pixels.size()))
+        << c.name;
+  }
+}
+
 }  // namespace
+
+std::vector<DecoderSample> JpegSamples() {
+  std::vector<DecoderSample> samples;
+  for (bool progressive : {false, true}) {
+    std::vector<uint8_t> bytes = Compress(ColourQuadrants(), progressive);
+    const size_t size = bytes.size();
+    samples.push_back({progressive ? "JPEG progressive" : "JPEG", DecodeJpeg, std::move(bytes), size});
+  }
+  return samples;
+}

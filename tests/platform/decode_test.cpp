@@ -1,14 +1,23 @@
 // Image loading against the PngSuite corpus and its json twins, loading by
-// content rather than by name, and the size limits of every pixmap.
+// content rather than by name, large pictures from files and from memory,
+// every decoder on cut files, and the size limits of every pixmap.
 #include "platform/image_decoders.h"
 #include "platform/pixmap.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "decoder_samples.h"
+#include "support/bmp_file.h"
+#include "support/jpeg_file.h"
+#include "support/photo_like.h"
 #include "support/pngsuite_json.h"
+#include "support/tga_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -176,18 +185,168 @@ TEST_F(LoadPixmapTest, ABackslashIsPartOfTheName) {
   EXPECT_NE(LoadPixmap(backslashed), nullptr);
 }
 
-// Every decoder gives none for every cut of a valid file, never a crash.
-TEST(DecodeImage, TruncatedFilesGiveNone) {
-  for (const char* name : {"png/basn3p08.png", "png/basi6a16.png", "bmp/basn3p04.bmp"}) {
-    const auto bytes = ReadBytes(kSuite / name);
-    ASSERT_FALSE(bytes.empty()) << name;
-    ASSERT_NE(DecodeImage(bytes), nullptr) << name;
-    for (size_t size = 0; size < bytes.size(); size += 1 + size / 8) {
-      EXPECT_EQ(DecodeImage(std::span(bytes).first(size)), nullptr) << name << " cut at " << size;
+TEST_F(LoadPixmapTest, RefusesFilesLargerThanAnyPicture) {
+  const std::string path = Write("padded.png", ReadBytes(kSuite / "png" / "basn0g08.png"));
+  // Sparse: the zeros behind the PNG's end take no room on the disk.
+  fs::resize_file(path, kMaxImageFileBytes);
+  EXPECT_NE(LoadPixmap(path), nullptr);
+  fs::resize_file(path, kMaxImageFileBytes + 1);
+  EXPECT_EQ(LoadPixmap(path), nullptr);
+}
+
+// A photo-like picture as opaque ARGB words; `keep` masks each sample, and a
+// coarse mask gives long runs of one colour.
+Pixmap Photo(int width, int height, uint8_t keep = 0xFF) {
+  const PhotoLike photo(width, 3);
+  std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
+  Pixmap pixmap{width, height, {}};
+  for (int y = 0; y < height; ++y) {
+    photo.Row(y, row.data());
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* p = &row[static_cast<size_t>(x) * 3];
+      pixmap.pixels.push_back(0xFF000000u | uint32_t(p[0] & keep) << 16 | uint32_t(p[1] & keep) << 8 |
+                              (p[2] & keep));
     }
-    EXPECT_EQ(DecodeImage(std::span(bytes).first(bytes.size() - 1)), nullptr) << name;
+  }
+  return pixmap;
+}
+
+// Bottom-up rows of 1 (the picture must be black and white), 24 or 32 bits.
+std::vector<uint8_t> AsBmp(const Pixmap& pixmap, uint16_t bits) {
+  BmpFile file{.width = pixmap.width, .height = pixmap.height, .bitsPerPixel = bits};
+  if (bits == 1) file.palette = {0x000000, 0xFFFFFF};
+  for (int32_t y = pixmap.height - 1; y >= 0; --y) {
+    std::vector<uint8_t> row((static_cast<size_t>(pixmap.width) * bits + 7) / 8);
+    for (int32_t x = 0; x < pixmap.width; ++x) {
+      const uint32_t c = ReadPixel(pixmap, x, y);
+      if (bits == 1) {
+        row[x / 8] |= static_cast<uint8_t>((c & 1) << (7 - x % 8));
+        continue;
+      }
+      uint8_t* p = &row[static_cast<size_t>(x) * bits / 8];
+      p[0] = static_cast<uint8_t>(c);
+      p[1] = static_cast<uint8_t>(c >> 8);
+      p[2] = static_cast<uint8_t>(c >> 16);
+    }
+    file.rows.push_back(std::move(row));
+  }
+  return BmpBytes(file);
+}
+
+// 24-bit pixels, top row first; RLE as runs of one colour and raw packets.
+std::vector<uint8_t> AsTga(const Pixmap& pixmap, bool rle) {
+  TgaFile file{.imageType = static_cast<uint8_t>(rle ? 10 : 2),
+               .width = static_cast<uint16_t>(pixmap.width),
+               .height = static_cast<uint16_t>(pixmap.height)};
+  auto put = [&](uint32_t c) {
+    file.data.insert(file.data.end(), {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8),
+                                       static_cast<uint8_t>(c >> 16)});
+  };
+  const std::vector<uint32_t>& pixels = pixmap.pixels;
+  for (size_t i = 0; i < pixels.size();) {
+    size_t run = 1;
+    while (rle && run < 128 && i + run < pixels.size() && pixels[i + run] == pixels[i]) ++run;
+    if (!rle) {
+      put(pixels[i++]);
+    } else if (run > 1) {
+      file.data.push_back(static_cast<uint8_t>(0x80 | (run - 1)));
+      put(pixels[i]);
+      i += run;
+    } else {
+      file.data.push_back(0);
+      put(pixels[i++]);
+    }
+  }
+  return TgaBytes(file);
+}
+
+std::vector<uint8_t> AsPng(const Pixmap& pixmap) {
+  const QImage image(reinterpret_cast<const uchar*>(pixmap.pixels.data()), pixmap.width,
+                     pixmap.height, QImage::Format_ARGB32);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return {bytes.begin(), bytes.end()};
+}
+
+// Pictures larger than a few of the source's windows load from a file as
+// from memory, and give none when cut.
+TEST_F(LoadPixmapTest, LargePicturesLoadWhole) {
+  const Pixmap photo = Photo(300, 300);
+  const Pixmap wide = Photo(20000, 4);
+  const Pixmap banded = Photo(400, 300, 0xC0);
+  Pixmap blackAndWhite = Photo(9024, 120);
+  for (uint32_t& c : blackAndWhite.pixels) c = (c & 0x8000) ? 0xFFFFFFFFu : 0xFF000000u;
+  const PhotoLike grey(1024, 1);
+  const JpegPicture jpeg{1024, 1024, 1, JCS_GRAYSCALE, [&](int y, uint8_t* row) { grey.Row(y, row); }};
+  const struct {
+    const char* name;
+    const Pixmap* picture;  // none for the lossy JPEG
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"PNG", &photo, AsPng(photo)},
+      {"BMP 24 bits", &photo, AsBmp(photo, 24)},
+      {"BMP 32 bits, rows of 80000 bytes", &wide, AsBmp(wide, 32)},
+      {"BMP 1 bit, rows of 9024 pixels", &blackAndWhite, AsBmp(blackAndWhite, 1)},
+      {"TGA", &photo, AsTga(photo, false)},
+      {"TGA RLE", &banded, AsTga(banded, true)},
+      {"JPEG progressive", nullptr, CompressJpeg(jpeg, {.progressive = true, .quality = 90})},
+  };
+  constexpr size_t kWindow = ByteSource::kMaxPeek;
+  for (const auto& c : cases) {
+    ASSERT_GT(c.bytes.size(), 2 * kWindow) << c.name;
+    const auto memory = DecodeImage(c.bytes);
+    const auto file = LoadPixmap(Write("picture", c.bytes));
+    ASSERT_NE(memory, nullptr) << c.name;
+    ASSERT_NE(file, nullptr) << c.name;
+    if (c.picture) {
+      EXPECT_TRUE(memory->pixels == c.picture->pixels) << c.name;
+    }
+    EXPECT_TRUE(file->pixels == memory->pixels) << c.name;
+    for (size_t cut : {kWindow - 1, kWindow + 1, 2 * kWindow, c.bytes.size() - 1}) {
+      const std::vector<uint8_t> part(c.bytes.begin(), c.bytes.begin() + static_cast<ptrdiff_t>(cut));
+      EXPECT_EQ(DecodeImage(part), nullptr) << c.name << " cut at " << cut;
+      EXPECT_EQ(LoadPixmap(Write("picture", part)), nullptr) << c.name << " cut at " << cut;
+    }
   }
 }
+
+std::vector<DecoderSample> AllSamples() {
+  std::vector<DecoderSample> all;
+  for (auto samples : {PngSamples(), JpegSamples(), BmpSamples(), TgaSamples()}) {
+    for (auto& sample : samples) all.push_back(std::move(sample));
+  }
+  return all;
+}
+
+std::string SampleName(const testing::TestParamInfo<DecoderSample>& info) {
+  std::string name = info.param.name;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
+
+class EveryDecoder : public testing::TestWithParam<DecoderSample> {};
+
+// Each decoder, and DecodeImage, gives none for every cut of a valid file and
+// never crashes; the whole file goes to its own decoder.
+TEST_P(EveryDecoder, GivesNoneForEveryCut) {
+  const DecoderSample& sample = GetParam();
+  const auto whole = sample.decode(sample.bytes);
+  const auto chosen = DecodeImage(sample.bytes);
+  ASSERT_NE(whole, nullptr);
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(chosen->pixels, whole->pixels);
+  for (size_t size = 0; size < sample.shortest; ++size) {
+    const auto cut = std::span(sample.bytes).first(size);
+    EXPECT_EQ(sample.decode(cut), nullptr) << "cut at " << size;
+    EXPECT_EQ(DecodeImage(cut), nullptr) << "cut at " << size;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, EveryDecoder, testing::ValuesIn(AllSamples()), SampleName);
 
 TEST(DecodeImage, DamagedPngGivesNone) {
   auto bytes = ReadBytes(kSuite / "png" / "basn2c08.png");
@@ -257,3 +416,17 @@ TEST(AllocatePixmap, ChecksEverySize) {
 }
 
 }  // namespace
+
+std::vector<DecoderSample> PngSamples() {
+  std::vector<DecoderSample> samples;
+  for (const char* name : {"basn3p08", "basi6a16"}) {
+    std::vector<uint8_t> bytes = ReadBytes(kSuite / "png" / (std::string(name) + ".png"));
+    const size_t size = bytes.size();
+    samples.push_back({std::string("PngSuite ") + name, DecodePng, std::move(bytes), size});
+  }
+  // Its rows need no padding, so every cut is short of a row.
+  std::vector<uint8_t> bmp = ReadBytes(kSuite / "bmp" / "basn3p04.bmp");
+  const size_t size = bmp.size();
+  samples.push_back({"PngSuite basn3p04 as BMP", DecodeBmp, std::move(bmp), size});
+  return samples;
+}

@@ -10,43 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "decoder_samples.h"
+#include "support/tga_file.h"
+
 namespace {
-
-struct TgaFile {
-  uint8_t imageType = 2;
-  uint8_t mapType = 0;
-  uint16_t mapFirst = 0;
-  uint16_t mapLength = 0;
-  uint8_t mapDepth = 0;
-  uint16_t width = 1;
-  uint16_t height = 1;
-  uint8_t depth = 24;
-  uint8_t descriptor = 0x20;
-  std::vector<uint8_t> map = {};
-  std::vector<uint8_t> data = {};
-  std::string id = {};
-};
-
-std::vector<uint8_t> Build(const TgaFile& f) {
-  std::vector<uint8_t> out = {static_cast<uint8_t>(f.id.size()), f.mapType, f.imageType};
-  auto put16 = [&](uint16_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-  };
-  put16(f.mapFirst);
-  put16(f.mapLength);
-  out.push_back(f.mapDepth);
-  put16(0);
-  put16(0);
-  put16(f.width);
-  put16(f.height);
-  out.push_back(f.depth);
-  out.push_back(f.descriptor);
-  out.insert(out.end(), f.id.begin(), f.id.end());
-  out.insert(out.end(), f.map.begin(), f.map.end());
-  out.insert(out.end(), f.data.begin(), f.data.end());
-  return out;
-}
 
 std::vector<uint32_t> Words(std::initializer_list<uint32_t> rgb) {
   std::vector<uint32_t> out;
@@ -110,7 +77,7 @@ std::vector<AcceptCase> AcceptCases() {
 
 TEST(DecodeTga, DecodesEveryAcceptedKind) {
   for (const auto& c : AcceptCases()) {
-    const auto pixmap = DecodeTga(Build(c.file));
+    const auto pixmap = DecodeTga(TgaBytes(c.file));
     ASSERT_NE(pixmap, nullptr) << c.name;
     EXPECT_EQ(pixmap->width, c.file.width) << c.name;
     EXPECT_EQ(pixmap->height, c.file.height) << c.name;
@@ -133,7 +100,7 @@ TEST(DecodeTga, HonoursEachOrigin) {
     for (uint8_t type : {2, 10}) {
       const TgaFile file{.imageType = type, .width = 3, .height = 2, .descriptor = o.descriptor,
                          .data = type == 2 ? raw : rle};
-      const auto pixmap = DecodeTga(Build(file));
+      const auto pixmap = DecodeTga(TgaBytes(file));
       ASSERT_NE(pixmap, nullptr) << "descriptor " << int{o.descriptor} << ", type " << int{type};
       EXPECT_EQ(pixmap->pixels, o.pixels) << "descriptor " << int{o.descriptor} << ", type " << int{type};
     }
@@ -170,16 +137,7 @@ TEST(DecodeTga, RefusesOtherHeaders) {
       {"65535 x 65535", {.width = 65535, .height = 65535, .data = data}},
       {"RLE 65535 x 65535", {.imageType = 10, .width = 65535, .height = 65535, .data = data}},
   };
-  for (const auto& c : cases) EXPECT_EQ(DecodeTga(Build(c.file)), nullptr) << c.name;
-}
-
-TEST(DecodeTga, TruncatedFilesGiveNone) {
-  for (const auto& c : AcceptCases()) {
-    const auto bytes = Build(c.file);
-    for (size_t size = 0; size < bytes.size(); ++size) {
-      EXPECT_EQ(DecodeTga(std::span(bytes).first(size)), nullptr) << c.name << " cut at " << size;
-    }
-  }
+  for (const auto& c : cases) EXPECT_EQ(DecodeTga(TgaBytes(c.file)), nullptr) << c.name;
 }
 
 // Without a signature only the header check keeps other files out.
@@ -200,3 +158,13 @@ TEST(DecodeTga, TakesNoOtherFile) {
 }
 
 }  // namespace
+
+std::vector<DecoderSample> TgaSamples() {
+  std::vector<DecoderSample> samples;
+  for (const auto& c : AcceptCases()) {
+    std::vector<uint8_t> bytes = TgaBytes(c.file);
+    const size_t size = bytes.size();
+    samples.push_back({std::string("TGA ") + c.name, DecodeTga, std::move(bytes), size});
+  }
+  return samples;
+}

@@ -1,5 +1,5 @@
 // Files and streams: path helpers, the line reader, the binary writer and its
-// failure handling, folder creation, file copy and whole-file reads.
+// failure handling, folder creation and file copy.
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +226,19 @@ TEST_F(FilesTest, ReadLineSplitsFilesLikeMemory) {
     CloseFile(file);
     EXPECT_EQ(file, nullptr);
   }
+}
+
+// The size stays what it was at opening, so a reader can trust it while the
+// file grows; block reads end there or at the real end, whichever comes first.
+TEST_F(FilesTest, FileSizeIsTheSizeAtOpening) {
+  const std::string bytes = Pattern(70000, 3);
+  Put(Path("image.bmp"), bytes);
+  auto file = ReadFile(Path("image.bmp"));
+  ASSERT_TRUE(file);
+  Put(Path("image.bmp"), bytes + "more");
+  EXPECT_EQ(FileSize(*file), bytes.size());
+  EXPECT_EQ(FileSize(*ReadBytes("abc")), 3u);
+  EXPECT_EQ(FileSize(*ReadBytes("")), 0u);
 }
 
 TEST_F(FilesTest, ReadLineHasNoLengthLimit) {
@@ -593,19 +606,4 @@ TEST_F(FilesTest, CopyFileStopsAtTheFirstFailedWrite) {
   }
   EXPECT_EQ(Entries(), (std::set<std::string>{"huge.png", "old.png"}));
   EXPECT_EQ(Get(Path("old.png")), "older copy");
-}
-
-TEST_F(FilesTest, ReadWholeFileHonoursItsLimit) {
-  const std::string bytes = Pattern(70000, 6);
-  Put(Path("image.png"), bytes);
-  std::string out = "stale";
-  EXPECT_TRUE(ReadWholeFile(Path("image.png"), out, bytes.size()));
-  EXPECT_EQ(out, bytes);
-  EXPECT_FALSE(ReadWholeFile(Path("image.png"), out, bytes.size() - 1));
-  EXPECT_FALSE(ReadWholeFile(Path("missing.png"), out, UINT64_MAX));
-  EXPECT_FALSE(ReadWholeFile(dir_.string(), out, UINT64_MAX));
-
-  Put(Path("empty.png"), "");
-  EXPECT_TRUE(ReadWholeFile(Path("empty.png"), out, 0));
-  EXPECT_EQ(out, "");
 }
