@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/rules.h"
-#include "platform/pixmap.h"
+#include "platform/image/pixmap.h"
 
 // `count` rules of distinct colours, tiles 0 to count - 1.
 inline std::vector<TRegel> DistinctRules(int32_t count, uint32_t seed) {

@@ -15,8 +15,8 @@
 
 #include "blocky_picture.h"
 #include "core/map_writer.h"
-#include "literal_map_writer.h"
-#include "platform/files.h"
+#include "platform/base/files.h"
+#include "support/literal_map_writer.h"
 
 namespace {
 

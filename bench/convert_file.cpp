@@ -8,7 +8,7 @@
 
 #include "core/map_writer.h"
 #include "core/rule_file.h"
-#include "platform/pixmap.h"
+#include "platform/image/pixmap.h"
 #include "process_memory.h"
 
 namespace {

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/image_decoders.h"
-#include "platform/pixmap.h"
-#include "png_writer.h"
+#include "platform/image/image_decoders.h"
+#include "platform/image/pixmap.h"
 #include "process_memory.h"
 #include "support/bmp_file.h"
 #include "support/child_process.h"
 #include "support/jpeg_file.h"
 #include "support/photo_like.h"
+#include "support/png_file.h"
 #include "support/tga_file.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/listview.h"
-#include "platform/listview_impl.h"
-#include "platform/text.h"
+#include "platform/base/text.h"
+#include "platform/gui/listview/listview.h"
+#include "platform/gui/listview/listview_impl.h"
 
 namespace {
 

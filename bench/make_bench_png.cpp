@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "blocky_picture.h"
-#include "png_writer.h"
+#include "support/png_file.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "core/tileset.h"
 #include "frontend/app.h"
 #include "frontend/tileset_window.h"
-#include "platform/gui.h"
-#include "platform/gui_qt.h"
+#include "platform/gui/gui.h"
+#include "platform/gui/gui_qt.h"
 #include "support/bmp_file.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform/image_decoders.h"
+#include "platform/image/image_decoders.h"
 
 inline void CheckPixmap(const std::unique_ptr<Pixmap>& pixmap) {
   if (!pixmap) return;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/pixmap.h"
+#include "platform/image/pixmap.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "frontend/progress_window.h"
 #include "frontend/rule_editor.h"
 #include "frontend/tileset_window.h"
-#include "platform/gui.h"
-#include "platform/gui_qt.h"
+#include "platform/gui/gui.h"
+#include "platform/gui/gui_qt.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 
 #include "core/rule_index.h"
 #include "core/ui.h"
-#include "platform/text.h"
+#include "platform/base/text.h"
 
 namespace {
 

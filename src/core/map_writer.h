@@ -9,8 +9,8 @@
 
 #include "core/progress.h"
 #include "core/rules.h"
-#include "platform/files.h"
-#include "platform/pixmap.h"
+#include "platform/base/files.h"
+#include "platform/image/pixmap.h"
 
 // Told of every progress update while the cells are written.
 class MapWriteObserver {

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "core/ui.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/base/files.h"
+#include "platform/base/text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "core/rules.h"
 
 #include "core/ui.h"
-#include "platform/files.h"
+#include "platform/base/files.h"
 
 std::vector<TRegel> RegelList;
 std::unique_ptr<Pixmap> PicToPixmap;

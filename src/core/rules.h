@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pixmap.h"
+#include "platform/image/pixmap.h"
 
 struct TRegel {
   int32_t Red = 0;

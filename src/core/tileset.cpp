@@ -6,9 +6,9 @@
 
 #include "core/rules.h"
 #include "core/ui.h"
-#include "platform/files.h"
-#include "platform/pixmap.h"
-#include "platform/text.h"
+#include "platform/base/files.h"
+#include "platform/base/text.h"
+#include "platform/image/pixmap.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "frontend/rule_editor.h"
 #include "frontend/tileset_window.h"
 #include "frontend/version.h"
-#include "platform/dialogs.h"
-#include "platform/gui.h"
+#include "platform/gui/dialogs.h"
+#include "platform/gui/gui.h"
 
 namespace {
 

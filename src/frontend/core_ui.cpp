@@ -6,7 +6,7 @@
 #include "frontend/progress_window.h"
 #include "frontend/rules_view.h"
 #include "frontend/tileset_window.h"
-#include "platform/dialogs.h"
+#include "platform/gui/dialogs.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include "core/map_writer.h"
 #include "core/rule_file.h"
 #include "core/rules.h"
-#include "frontend/controls.h"
+#include "frontend/control_table.h"
 #include "frontend/rules_view.h"
 #include "frontend/version.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
+#include "platform/base/files.h"
+#include "platform/gui/dialogs.h"
 
 Gadget mainwindow;
 Gadget HelpMenu;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/gui.h"
+#include "platform/gui/gui.h"
 
 extern Gadget mainwindow;
 extern Gadget HelpMenu;

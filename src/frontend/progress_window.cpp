@@ -1,7 +1,7 @@
 // The progress window: a bar and a percent label; display only.
 #include "frontend/progress_window.h"
 
-#include "frontend/controls.h"
+#include "frontend/control_table.h"
 #include "frontend/main_window.h"
 
 Gadget ConvertWindow, CW_Procent, CW_Progress;

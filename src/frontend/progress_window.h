@@ -1,7 +1,7 @@
 // The progress window shown while a map is written.
 #pragma once
 
-#include "platform/gui.h"
+#include "platform/gui/gui.h"
 
 extern Gadget ConvertWindow, CW_Procent, CW_Progress;
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "core/rules.h"
-#include "frontend/controls.h"
+#include "frontend/control_table.h"
 #include "frontend/main_window.h"
 #include "frontend/rules_view.h"
-#include "platform/dialogs.h"
-#include "platform/text.h"
+#include "platform/base/text.h"
+#include "platform/gui/dialogs.h"
 
 Gadget CreateRegelWindow;
 Gadget CRW_ShowColor;

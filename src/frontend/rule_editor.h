@@ -1,7 +1,7 @@
 // The rule editor window: colour sliders, text fields, check box and preview.
 #pragma once
 
-#include "platform/gui.h"
+#include "platform/gui/gui.h"
 
 extern Gadget CreateRegelWindow;
 extern Gadget CRW_ShowColor;

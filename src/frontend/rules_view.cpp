@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/rules.h"
-#include "platform/listview.h"
-#include "platform/text.h"
+#include "platform/base/text.h"
+#include "platform/gui/listview/listview.h"
 
 Gadget reglement;
 

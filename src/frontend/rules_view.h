@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/gui.h"
+#include "platform/gui/gui.h"
 
 extern Gadget reglement;
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "core/tileset.h"
-#include "frontend/controls.h"
+#include "frontend/control_table.h"
 #include "frontend/main_window.h"
-#include "platform/dialogs.h"
+#include "platform/gui/dialogs.h"
 
 Gadget LoadTilesetWindow;
 Gadget LTW_TilesetPath, LTW_SearchTilesetPath;

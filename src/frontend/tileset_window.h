@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/gui.h"
+#include "platform/gui/gui.h"
 
 extern Gadget LoadTilesetWindow;
 extern Gadget LTW_TilesetPath, LTW_SearchTilesetPath;

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "../../bench/literal_map_writer.h"
 #include "core/map_writer.h"
 #include "fake_ui.h"
 #include "support/child_process.h"
+#include "support/literal_map_writer.h"
 #include "test_files.h"
 
 namespace {

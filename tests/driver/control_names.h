@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui.h"
+#include "platform/gui/gui.h"
 
 // The global that holds the gadget named `name`, or nullptr for an unknown
 // name. The global is filled in by start-up; read it after that.

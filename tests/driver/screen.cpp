@@ -14,8 +14,8 @@
 #include <QProgressBar>
 #include <QWidget>
 
-#include "platform/gui_qt.h"
-#include "platform/listview_impl.h"
+#include "platform/gui/gui_qt.h"
+#include "platform/gui/listview/listview_impl.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui.h"
+#include "platform/gui/gui.h"
 
 struct Outer {
   int x = 0, y = 0, width = 0, height = 0;

@@ -25,8 +25,8 @@
 #include "driver/control_names.h"
 #include "frontend/app.h"
 #include "frontend/main_window.h"
-#include "platform/gui_qt.h"
-#include "platform/listview_impl.h"
+#include "platform/gui/gui_qt.h"
+#include "platform/gui/listview/listview_impl.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialogs.h"
-#include "platform/gui.h"
+#include "platform/gui/dialogs.h"
+#include "platform/gui/gui.h"
 
 class QLineEdit;
 class QWidget;

@@ -23,7 +23,7 @@
 #include "driver/screen.h"
 #include "frontend/progress_window.h"
 #include "frontend/rules_view.h"
-#include "platform/gui_qt.h"
+#include "platform/gui/gui_qt.h"
 #include "program_fixture.h"
 #include "support/child_process.h"
 #include "support/small_disk.h"

@@ -18,7 +18,7 @@
 #include "driver/screen.h"
 #include "frontend/rule_editor.h"
 #include "frontend/rules_view.h"
-#include "platform/gui_qt.h"
+#include "platform/gui/gui_qt.h"
 #include "program_fixture.h"
 
 namespace {

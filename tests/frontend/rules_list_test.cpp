@@ -9,7 +9,7 @@
 
 #include "driver/screen.h"
 #include "frontend/rules_view.h"
-#include "platform/gui_qt.h"
+#include "platform/gui/gui_qt.h"
 #include "program_fixture.h"
 
 namespace {

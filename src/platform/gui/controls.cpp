@@ -1,0 +1,137 @@
+// Labels, buttons, text fields, sliders and the progress bar. Each control
+// reports only what the user does: the signals used are those Qt emits for
+// user input alone, and program changes of a slider run with signals blocked.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gui/gadget_impl.h"
+
+namespace {
+
+void StyleLabel(QLabel* label, int style) {
+  label->setTextFormat(Qt::PlainText);
+  if (style == LABEL_SUNKEN) {
+    label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  } else if (style == LABEL_SEPARATOR) {
+    label->setFrameStyle(QFrame::HLine | QFrame::Plain);
+    label->setLineWidth(1);
+    label->setForegroundRole(QPalette::Mid);
+  }
+}
+
+QAbstractButton* NewButton(int style, QWidget* container) {
+  switch (style) {
+    case BUTTON_CHECKBOX: return new QCheckBox(container);
+    case BUTTON_RADIO: return new QRadioButton(container);  // one group per window
+    default: {
+      auto* push = new QPushButton(container);
+      push->setAutoDefault(false);
+      return push;
+    }
+  }
+}
+
+QSlider* SliderOf(Gadget slider) {
+  if (!slider || slider->kind != GadgetKind::Slider) return nullptr;
+  return static_cast<QSlider*>(slider->widget);
+}
+
+}  // namespace
+
+Gadget CreateLabel(const std::string& text, int x, int y, int width, int height,
+                   Gadget parent, int style) {
+  QWidget* container = ContainerOf(parent);
+  if (!container) return nullptr;
+  auto* label = new QLabel(container);
+  StyleLabel(label, style);
+  label->setText(ToQt(text));
+  PlaceControl(label, x, y, width, height);
+  return NewGadget(GadgetKind::Label, label, style);
+}
+
+Gadget CreateButton(const std::string& text, int x, int y, int width, int height,
+                    Gadget parent, int style) {
+  QWidget* container = ContainerOf(parent);
+  if (!container) return nullptr;
+  QAbstractButton* button = NewButton(style, container);
+  button->setText(ToQt(text));
+  PlaceControl(button, x, y, width, height);
+  Gadget gadget = NewGadget(GadgetKind::Button, button, style);
+  // clicked comes after a check box or radio button has switched.
+  QObject::connect(button, &QAbstractButton::clicked, [gadget](bool checked) {
+    PostEvent(EVENT_GADGETACTION, gadget, checked ? 1 : 0);
+  });
+  return gadget;
+}
+
+Gadget CreateTextField(int x, int y, int width, int height, Gadget parent, int style) {
+  QWidget* container = ContainerOf(parent);
+  if (!container) return nullptr;
+  auto* field = new QLineEdit(container);
+  PlaceControl(field, x, y, width, height);
+  Gadget gadget = NewGadget(GadgetKind::TextField, field, style);
+  // textEdited: every keystroke, paste and deletion of the user's, never setText.
+  QObject::connect(field, &QLineEdit::textEdited,
+                   [gadget] { PostEvent(EVENT_GADGETACTION, gadget, 0); });
+  return gadget;
+}
+
+Gadget CreateSlider(int x, int y, int width, int height, Gadget parent, int style) {
+  QWidget* container = ContainerOf(parent);
+  if (!container) return nullptr;
+  const Qt::Orientation orientation =
+      (style & SLIDER_HORIZONTAL) ? Qt::Horizontal : Qt::Vertical;
+  auto* slider = new QSlider(orientation, container);
+  PlaceControl(slider, x, y, width, height);
+  Gadget gadget = NewGadget(GadgetKind::Slider, slider, style);
+  QObject::connect(slider, &QSlider::valueChanged,
+                   [gadget](int value) { PostEvent(EVENT_GADGETACTION, gadget, value); });
+  return gadget;
+}
+
+void SetSliderRange(Gadget slider, int minimum, int maximum) {
+  QSlider* widget = SliderOf(slider);
+  if (!widget) return;
+  const QSignalBlocker quiet(widget);
+  widget->setRange(minimum, maximum);
+}
+
+void SetSliderValue(Gadget slider, int value) {
+  QSlider* widget = SliderOf(slider);
+  if (!widget) return;
+  const QSignalBlocker quiet(widget);
+  widget->setValue(value);  // Qt keeps it inside the range
+}
+
+int SliderValue(Gadget slider) {
+  const QSlider* widget = SliderOf(slider);
+  return widget ? widget->value() : 0;
+}
+
+Gadget CreateProgBar(int x, int y, int width, int height, Gadget parent, int style) {
+  QWidget* container = ContainerOf(parent);
+  if (!container) return nullptr;
+  auto* bar = new QProgressBar(container);
+  bar->setRange(0, 100);
+  bar->setValue(0);
+  bar->setTextVisible(false);
+  PlaceControl(bar, x, y, width, height);
+  return NewGadget(GadgetKind::ProgressBar, bar, style);
+}
+
+void UpdateProgBar(Gadget bar, float fraction) {
+  if (!bar || bar->kind != GadgetKind::ProgressBar) return;
+  // In float, as the fraction comes: 0.999 gives 99, 1 gives 100.
+  const float steps = std::isnan(fraction) ? 0.0f : std::clamp(fraction * 100.0f, 0.0f, 100.0f);
+  auto* widget = static_cast<QProgressBar*>(bar->widget);
+  widget->setValue(static_cast<int>(steps));
+  widget->repaint();  // on the screen at once: a conversion keeps the loop away
+}

@@ -1,0 +1,21 @@
+# Fails when a source file under FOLDER includes a Qt header (<QFile>,
+# <QtCore/QFile>, <qglobal.h>) or a GUI header of the platform.
+file(GLOB_RECURSE sources "${FOLDER}/*.h" "${FOLDER}/*.cpp")
+if(NOT sources)
+  message(FATAL_ERROR "no sources under ${FOLDER}")
+endif()
+set(found "")
+foreach(source ${sources})
+  file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include")
+  foreach(line ${includes})
+    if(line MATCHES "<(Qt[A-Za-z]*/)?Q[A-Za-z]+>" OR line MATCHES "<q[a-z]+\\.h>"
+       OR line MATCHES "\"platform/gui/")
+      string(APPEND found "\n  ${source}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+if(found)
+  message(FATAL_ERROR "GUI or Qt headers where none may be:${found}")
+endif()
+list(LENGTH sources count)
+message(STATUS "${count} files, none includes Qt or the platform's GUI")
