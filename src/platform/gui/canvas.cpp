@@ -50,11 +50,9 @@ int Channel(int value) { return std::clamp(value, 0, 255); }
 }  // namespace
 
 Gadget CreateCanvas(int x, int y, int width, int height, Gadget parent, int style) {
-  QWidget* container = ContainerOf(parent);
-  if (!container) return nullptr;
-  auto* canvas = new CanvasWidget(container);
-  PlaceControl(canvas, x, y, width, height);
-  Gadget gadget = NewGadget(GadgetKind::Canvas, canvas, style);
+  const auto [gadget, canvas] = MakeControl(GadgetKind::Canvas, {parent, x, y, width, height},
+                                            style, [](QWidget* in) { return new CanvasWidget(in); });
+  if (!gadget) return nullptr;
   gadget->graphics = new CanvasContext{canvas};
   return gadget;
 }

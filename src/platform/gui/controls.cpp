@@ -48,23 +48,20 @@ QSlider* SliderOf(Gadget slider) {
 
 Gadget CreateLabel(const std::string& text, int x, int y, int width, int height,
                    Gadget parent, int style) {
-  QWidget* container = ContainerOf(parent);
-  if (!container) return nullptr;
-  auto* label = new QLabel(container);
+  const auto [gadget, label] = MakeControl(GadgetKind::Label, {parent, x, y, width, height}, style,
+                                           [](QWidget* in) { return new QLabel(in); });
+  if (!gadget) return nullptr;
   StyleLabel(label, style);
   label->setText(ToQt(text));
-  PlaceControl(label, x, y, width, height);
-  return NewGadget(GadgetKind::Label, label, style);
+  return gadget;
 }
 
 Gadget CreateButton(const std::string& text, int x, int y, int width, int height,
                     Gadget parent, int style) {
-  QWidget* container = ContainerOf(parent);
-  if (!container) return nullptr;
-  QAbstractButton* button = NewButton(style, container);
+  const auto [gadget, button] = MakeControl(GadgetKind::Button, {parent, x, y, width, height}, style,
+                                            [style](QWidget* in) { return NewButton(style, in); });
+  if (!gadget) return nullptr;
   button->setText(ToQt(text));
-  PlaceControl(button, x, y, width, height);
-  Gadget gadget = NewGadget(GadgetKind::Button, button, style);
   // clicked comes after a check box or radio button has switched.
   QObject::connect(button, &QAbstractButton::clicked, [gadget](bool checked) {
     PostEvent(EVENT_GADGETACTION, gadget, checked ? 1 : 0);
@@ -73,11 +70,9 @@ Gadget CreateButton(const std::string& text, int x, int y, int width, int height
 }
 
 Gadget CreateTextField(int x, int y, int width, int height, Gadget parent, int style) {
-  QWidget* container = ContainerOf(parent);
-  if (!container) return nullptr;
-  auto* field = new QLineEdit(container);
-  PlaceControl(field, x, y, width, height);
-  Gadget gadget = NewGadget(GadgetKind::TextField, field, style);
+  const auto [gadget, field] = MakeControl(GadgetKind::TextField, {parent, x, y, width, height},
+                                           style, [](QWidget* in) { return new QLineEdit(in); });
+  if (!gadget) return nullptr;
   // textEdited: every keystroke, paste and deletion of the user's, never setText.
   QObject::connect(field, &QLineEdit::textEdited,
                    [gadget] { PostEvent(EVENT_GADGETACTION, gadget, 0); });
@@ -85,13 +80,12 @@ Gadget CreateTextField(int x, int y, int width, int height, Gadget parent, int s
 }
 
 Gadget CreateSlider(int x, int y, int width, int height, Gadget parent, int style) {
-  QWidget* container = ContainerOf(parent);
-  if (!container) return nullptr;
   const Qt::Orientation orientation =
       (style & SLIDER_HORIZONTAL) ? Qt::Horizontal : Qt::Vertical;
-  auto* slider = new QSlider(orientation, container);
-  PlaceControl(slider, x, y, width, height);
-  Gadget gadget = NewGadget(GadgetKind::Slider, slider, style);
+  const auto [gadget, slider] =
+      MakeControl(GadgetKind::Slider, {parent, x, y, width, height}, style,
+                  [orientation](QWidget* in) { return new QSlider(orientation, in); });
+  if (!gadget) return nullptr;
   QObject::connect(slider, &QSlider::valueChanged,
                    [gadget](int value) { PostEvent(EVENT_GADGETACTION, gadget, value); });
   return gadget;
@@ -117,14 +111,13 @@ int SliderValue(Gadget slider) {
 }
 
 Gadget CreateProgBar(int x, int y, int width, int height, Gadget parent, int style) {
-  QWidget* container = ContainerOf(parent);
-  if (!container) return nullptr;
-  auto* bar = new QProgressBar(container);
+  const auto [gadget, bar] = MakeControl(GadgetKind::ProgressBar, {parent, x, y, width, height},
+                                         style, [](QWidget* in) { return new QProgressBar(in); });
+  if (!gadget) return nullptr;
   bar->setRange(0, 100);
   bar->setValue(0);
   bar->setTextVisible(false);
-  PlaceControl(bar, x, y, width, height);
-  return NewGadget(GadgetKind::ProgressBar, bar, style);
+  return gadget;
 }
 
 void UpdateProgBar(Gadget bar, float fraction) {

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/gui/gui.h"
@@ -63,6 +64,31 @@ QWidget* ContainerOf(Gadget parent);
 
 // Places a new control and shows it when its window is already shown.
 void PlaceControl(QWidget* control, int x, int y, int width, int height);
+
+// Where a new control goes: into its parent's client area, at x, y.
+struct Placement {
+  Gadget parent;
+  int x, y, width, height;
+};
+
+template <typename Widget>
+struct MadeControl {
+  Gadget gadget = nullptr;
+  Widget* widget = nullptr;
+};
+
+// What every Create* of a control does first: `make(container)` makes the
+// widget in the parent's client area, which is placed and wrapped in a gadget
+// of `kind`. Nothing is made when the parent has no client area.
+template <typename Make>
+auto MakeControl(GadgetKind kind, const Placement& at, int style, Make make) {
+  using Widget = std::remove_pointer_t<decltype(make(static_cast<QWidget*>(nullptr)))>;
+  QWidget* container = ContainerOf(at.parent);
+  if (!container) return MadeControl<Widget>{};
+  Widget* widget = make(container);
+  PlaceControl(widget, at.x, at.y, at.width, at.height);
+  return MadeControl<Widget>{NewGadget(kind, widget, style), widget};
+}
 
 // Queues an event of the user's (dropped when the queue is full).
 void PostEvent(int id, Gadget source, int data);

@@ -21,16 +21,17 @@ int EventOf(NativeListView::UserAction action) {
 }  // namespace
 
 Gadget CreateListBox(int x, int y, int width, int height, Gadget parent, int style) {
-  QWidget* container = ContainerOf(parent);
-  if (!container) return nullptr;
-  std::unique_ptr<NativeListView> view = CreateNativeListView(container, x, y, width, height);
-  QWidget* widget = view->Widget();
-  Gadget list = NewGadget(GadgetKind::ListBox, widget, style);
+  std::unique_ptr<NativeListView> view;
+  const auto [list, widget] =
+      MakeControl(GadgetKind::ListBox, {parent, x, y, width, height}, style, [&](QWidget* in) {
+        view = CreateNativeListView(in, x, y, width, height);
+        return view->Widget();
+      });
+  if (!list) return nullptr;
   list->list = std::move(view);
   list->list->onUserAction = [list](NativeListView::UserAction action) {
     PostEvent(EventOf(action), list, list->list->SelectedRow());
   };
-  widget->show();
   return list;
 }
 
