@@ -63,8 +63,8 @@ Gadget CreateButton(const std::string& text, int x, int y, int width, int height
   if (!gadget) return nullptr;
   button->setText(ToQt(text));
   // clicked comes after a check box or radio button has switched.
-  QObject::connect(button, &QAbstractButton::clicked, [gadget](bool checked) {
-    PostEvent(EVENT_GADGETACTION, gadget, checked ? 1 : 0);
+  QObject::connect(button, &QAbstractButton::clicked, [source = gadget](bool checked) {
+    PostEvent(EVENT_GADGETACTION, source, checked ? 1 : 0);
   });
   return gadget;
 }
@@ -75,7 +75,7 @@ Gadget CreateTextField(int x, int y, int width, int height, Gadget parent, int s
   if (!gadget) return nullptr;
   // textEdited: every keystroke, paste and deletion of the user's, never setText.
   QObject::connect(field, &QLineEdit::textEdited,
-                   [gadget] { PostEvent(EVENT_GADGETACTION, gadget, 0); });
+                   [source = gadget] { PostEvent(EVENT_GADGETACTION, source, 0); });
   return gadget;
 }
 
@@ -87,7 +87,7 @@ Gadget CreateSlider(int x, int y, int width, int height, Gadget parent, int styl
                   [orientation](QWidget* in) { return new QSlider(orientation, in); });
   if (!gadget) return nullptr;
   QObject::connect(slider, &QSlider::valueChanged,
-                   [gadget](int value) { PostEvent(EVENT_GADGETACTION, gadget, value); });
+                   [source = gadget](int value) { PostEvent(EVENT_GADGETACTION, source, value); });
   return gadget;
 }
 

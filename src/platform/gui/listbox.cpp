@@ -29,8 +29,8 @@ Gadget CreateListBox(int x, int y, int width, int height, Gadget parent, int sty
       });
   if (!list) return nullptr;
   list->list = std::move(view);
-  list->list->onUserAction = [list](NativeListView::UserAction action) {
-    PostEvent(EventOf(action), list, list->list->SelectedRow());
+  list->list->onUserAction = [source = list](NativeListView::UserAction action) {
+    PostEvent(EventOf(action), source, source->list->SelectedRow());
   };
   return list;
 }
