@@ -1,5 +1,6 @@
 // The rules list view `reglement`: set-up of its four columns, the list-view
-// helpers that talk to the native list view, and the rebuild from RegelList.
+// helpers that talk to the native list view, and the rebuild from RegelList,
+// at once or when the list is next looked at.
 #include "frontend/rules_view.h"
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 Gadget reglement;
 
 namespace {
+
+bool updateOwed = false;
 
 // The rules list is refilled after every rule appended, a message per cell,
 // so the last handle is kept: gadgets, and the handles they give, live as
@@ -171,6 +174,7 @@ void SetUpReglement(Gadget parent) {
 }
 
 void UpdateReglement() {
+  updateOwed = false;
   ClearGadgetItems(reglement);
   int RowCounter = 0;
   std::string spare[4];
@@ -183,4 +187,10 @@ void UpdateReglement() {
     ModifyListBoxItem(reglement, RowCounter, 3, ComponentText(rule.Blue, spare[3]));
     ++RowCounter;
   }
+}
+
+void RequestReglementUpdate() { updateOwed = true; }
+
+void SettleReglement() {
+  if (updateOwed) UpdateReglement();
 }
