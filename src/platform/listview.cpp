@@ -1,9 +1,9 @@
 // The native list view over Qt: a QTableView styled as a report-mode list,
 // its model over our own row store, and the Win32-style messages.
 //
-// Rows are rebuilt from scratch very often, so changes only touch the store
-// and mark the Qt side dirty; the model is reset once, on the next pass of
-// the event loop, before the next user input, or when somebody looks.
+// A rebuild sends a message per cell, so changes only touch the store and
+// mark the Qt side dirty; the model is reset once, on the next pass of the
+// event loop, before the next user input, or when somebody looks.
 #include <QAbstractTableModel>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -139,10 +139,9 @@ class ListViewImpl final : public NativeListView {
   void ApplyExStyle();
   void UserResized(int column, int width);
 
-  // Cell texts arrive by the thousand; the rarer messages stay out of line
-  // so that the common path stays short.
+  // Cell texts arrive by the thousand: inline, a message costs little more
+  // than the copy of its text.
   [[gnu::always_inline]] LRESULT SetItem(const LVITEM* item);
-  [[gnu::noinline]] LRESULT OtherMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT InsertColumn(WPARAM index, const LVCOLUMN* column);
   LRESULT SetColumn(WPARAM index, const LVCOLUMN* column);
   LRESULT GetItem(LVITEM* item) const;
@@ -386,12 +385,8 @@ void ListViewImpl::FontChanged() {
 // ---- messages ----
 
 LRESULT ListViewImpl::Message(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == LVM_SETITEMA) [[likely]] return SetItem(reinterpret_cast<const LVITEM*>(lParam));
-  return OtherMessage(message, wParam, lParam);
-}
-
-LRESULT ListViewImpl::OtherMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case LVM_SETITEMA: return SetItem(reinterpret_cast<const LVITEM*>(lParam));
     case LVM_INSERTCOLUMNA: return InsertColumn(wParam, reinterpret_cast<const LVCOLUMN*>(lParam));
     case LVM_SETCOLUMNA: return SetColumn(wParam, reinterpret_cast<const LVCOLUMN*>(lParam));
     case LVM_GETITEMA: return GetItem(reinterpret_cast<LVITEM*>(lParam));
