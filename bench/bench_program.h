@@ -48,8 +48,8 @@ class BenchProgram {
     user().Type(LTW_ThisHeight, std::to_string(tileSide));
   }
 
-  // The list as the user now sees it, settled: false, with the state told
-  // why, unless it shows `rows` rows and the user met nothing unexpected.
+  // True when the list, as the user now sees it, shows `rows` rows and the
+  // user met nothing unexpected; otherwise the benchmark stops with the reason.
   bool Shows(benchmark::State& state, int rows) {
     benchmark::DoNotOptimize(ShownColumnWidth(reglement, 0));
     if (ShownRows(reglement) != rows) {
