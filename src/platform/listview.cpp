@@ -139,9 +139,10 @@ class ListViewImpl final : public NativeListView {
   void ApplyExStyle();
   void UserResized(int column, int width);
 
-  // Cell texts arrive by the thousand: inline, a message costs little more
-  // than the copy of its text.
+  // Cell texts arrive by the thousand; the rarer messages stay out of line
+  // so that the common path stays short.
   [[gnu::always_inline]] LRESULT SetItem(const LVITEM* item);
+  [[gnu::noinline]] LRESULT OtherMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT InsertColumn(WPARAM index, const LVCOLUMN* column);
   LRESULT SetColumn(WPARAM index, const LVCOLUMN* column);
   LRESULT GetItem(LVITEM* item) const;
@@ -385,8 +386,12 @@ void ListViewImpl::FontChanged() {
 // ---- messages ----
 
 LRESULT ListViewImpl::Message(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == LVM_SETITEMA) [[likely]] return SetItem(reinterpret_cast<const LVITEM*>(lParam));
+  return OtherMessage(message, wParam, lParam);
+}
+
+LRESULT ListViewImpl::OtherMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case LVM_SETITEMA: return SetItem(reinterpret_cast<const LVITEM*>(lParam));
     case LVM_INSERTCOLUMNA: return InsertColumn(wParam, reinterpret_cast<const LVCOLUMN*>(lParam));
     case LVM_SETCOLUMNA: return SetColumn(wParam, reinterpret_cast<const LVCOLUMN*>(lParam));
     case LVM_GETITEMA: return GetItem(reinterpret_cast<LVITEM*>(lParam));

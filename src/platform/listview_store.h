@@ -122,8 +122,8 @@ class ListStore {
     if (cell.words[0] != low || (cell.words[1] & ~utf8Tag) != tagged) return false;
     return !cell.IsUtf8() || ((low | (tagged & ~kTag)) & ShortText::kHighBits) == 0;
   }
-  void SetCellSlowly(Slot& cell, int column, const char* latin1, size_t size);
-  void AddRowSlowly(std::string_view utf8);
+  [[gnu::noinline]] void SetCellSlowly(Slot& cell, int column, const char* latin1, size_t size);
+  [[gnu::noinline]] void AddRowSlowly(std::string_view utf8);
   void StoreLong(Slot& cell, std::string_view bytes, uint8_t utf8);
   void Settle();
   int Fit();
@@ -152,7 +152,7 @@ class ListStore {
 
 [[gnu::always_inline]] inline void ListStore::AddRow(std::string_view utf8) {
   const size_t first = static_cast<size_t>(rows_.count) * stride_;
-  if (rows_.cells.size() < first + stride_ || utf8.size() > Slot::kInline) {
+  if (rows_.cells.size() < first + stride_ || utf8.size() > Slot::kInline) [[unlikely]] {
     AddRowSlowly(utf8);
     return;
   }
@@ -172,7 +172,7 @@ class ListStore {
   const ShortText text = ShortText::OfTerminated(latin1, size);
   const uint64_t tagged = text.high | uint64_t{size} << 56;
   if (size > Slot::kInline || cell.IsLong() ||
-      (column == 0 && fitPending_ && !ShowsSame(cell, text.low, tagged))) {
+      (column == 0 && fitPending_ && !ShowsSame(cell, text.low, tagged))) [[unlikely]] {
     SetCellSlowly(cell, column, latin1, size);
     return;
   }

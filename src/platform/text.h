@@ -34,9 +34,9 @@ std::string To8Bit(std::string_view utf8);
 // NUL; an ASCII NUL ends the text as U+0000 does).
 size_t To8BitOfAnyText(std::string_view utf8, char* out, size_t capacity);
 inline size_t To8Bit(std::string_view utf8, char* out, size_t capacity) {
-  if (utf8.size() <= ShortText::kCapacity && capacity > ShortText::kCapacity) {
+  if (utf8.size() <= ShortText::kCapacity && capacity > ShortText::kCapacity) [[likely]] {
     const ShortText text = ShortText::Of(utf8);
-    if (text.IsAscii()) {
+    if (text.IsAscii()) [[likely]] {
       text.CopyTo(out);
       return text.FirstZero();
     }
