@@ -1,13 +1,12 @@
-// Rebuilding the rules list view as the rule set grows: after every rule
-// appended, the whole list is cleared and refilled (one row and four cells per
-// rule), so n rules cost n rebuilds of 1, 2, ..., n rows.
+// Rebuilding a full rules list view, as a load and the rule editor's save do:
+// the list is cleared and refilled (one row and four cells per rule), then
+// shown on the screen.
 #include <QApplication>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,16 +35,16 @@ std::vector<RuleTexts> MakeRules(int count) {
 }
 
 // As the rules list's helper sends a cell: converted into a buffer on the
-// stack (all the texts here are short), whose size goes in cchTextMax.
+// stack (all the texts here are short), cchTextMax its length + 1.
 void SetCell(HWND list, int row, int column, const std::string& text) {
   char bytes[64];
-  To8Bit(text, bytes, sizeof bytes);
+  const size_t length = To8Bit(text, bytes, sizeof bytes);
   LVITEM item;
   item.mask = LVIF_TEXT;
   item.iItem = row;
   item.iSubItem = column;
   item.pszText = bytes;
-  item.cchTextMax = static_cast<int32_t>(sizeof bytes);
+  item.cchTextMax = static_cast<int32_t>(length + 1);
   SendMessageA(list, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
 }
 
@@ -59,11 +58,11 @@ void SetUpColumns(HWND list) {
   SetWindowLongA(list, GWL_STYLE, GetWindowLongA(list, GWL_STYLE) & ~LVS_NOCOLUMNHEADER);
 }
 
-// What the rules list's refresh does with the first `count` rules: the list
-// box appends a row, then each cell goes as 8-bit text.
-void Rebuild(NativeListView& view, const std::vector<RuleTexts>& rules, int count) {
+// What the rules list's refresh does: the list box appends a row, then each
+// cell goes as 8-bit text.
+void Rebuild(NativeListView& view, const std::vector<RuleTexts>& rules) {
   view.Clear();
-  for (int row = 0; row < count; ++row) {
+  for (int row = 0; row < static_cast<int>(rules.size()); ++row) {
     const RuleTexts& rule = rules[row];
     view.AddRow(rule.cells[0]);
     for (int column = 0; column < 4; ++column) SetCell(&view, row, column, rule.cells[column]);
@@ -82,38 +81,16 @@ struct ShownList {
   std::unique_ptr<NativeListView> view;
 };
 
-void BM_RebuildsWhileRulesGrow(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const std::vector<RuleTexts> rules = MakeRules(n);
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::optional<ShownList> list;
-    list.emplace();
-    state.ResumeTiming();
-    for (int count = 1; count <= n; ++count) Rebuild(*list->view, rules, count);
-    // The screen catches up once the load is over.
-    QApplication::processEvents();
-    benchmark::DoNotOptimize(ColumnWidth(*list->view, 0));
-    state.PauseTiming();
-    list.reset();
-    state.ResumeTiming();
-  }
-  state.counters["rows"] = static_cast<double>(n) * (n + 1) / 2;
-}
-BENCHMARK(BM_RebuildsWhileRulesGrow)->Arg(256)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
-
-// One refresh of a full list, shown on the screen before the next one (the
-// rule editor's save).
+// One refresh of a full list, shown on the screen before the next one.
 void BM_OneRebuildShown(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const std::vector<RuleTexts> rules = MakeRules(n);
+  const std::vector<RuleTexts> rules = MakeRules(static_cast<int>(state.range(0)));
   ShownList list;
   for (auto _ : state) {
-    Rebuild(*list.view, rules, n);
+    Rebuild(*list.view, rules);
     QApplication::processEvents();
   }
 }
-BENCHMARK(BM_OneRebuildShown)->Arg(256)->Arg(4096)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OneRebuildShown)->Arg(256)->Arg(4096)->Arg(65536)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "frontend/main_window.h"
 #include "frontend/progress_window.h"
 #include "frontend/rule_editor.h"
+#include "frontend/rules_view.h"
 #include "frontend/tileset_window.h"
 #include "frontend/version.h"
 #include "platform/gui/dialogs.h"
@@ -104,6 +105,8 @@ void PollStep() {
 void WaitAndDispatch() {
   WaitEvent();
   Dispatch();
+  // What the action changed shows before the loop goes on.
+  SettleReglement();
   ReclaimPassMemory();
 }
 

@@ -10,10 +10,16 @@
 
 namespace {
 
+// The core asks for a rebuild after every rule a load appends; the list is
+// rebuilt once, when it is next looked at.
 class ListRulesView : public RulesView {
  public:
-  void Clear() override { ClearGadgetItems(reglement); }
-  void Rebuild() override { UpdateReglement(); }
+  void Clear() override {
+    // Column 0 keeps the width that the rebuild asked for would give it.
+    SettleReglement();
+    ClearGadgetItems(reglement);
+  }
+  void Rebuild() override { RequestReglementUpdate(); }
 };
 
 class BoxMessages : public Messages {

@@ -83,6 +83,7 @@ void BuildMainWindow() {
 }
 
 void MainPollingStep() {
+  SettleReglement();  // read below, also after rules made outside an action
   SetEnabled(importreglement, CountGadgetItems(reglement) > 0);
 
   const int selected = SelectedGadgetItem(reglement);

@@ -1,5 +1,5 @@
-// The rules list view: its set-up, the list-view column helpers and the
-// rebuild from RegelList.
+// The rules list view: its set-up, the list-view column helpers, the rebuild
+// from RegelList and the rebuild put off until the list is next looked at.
 #pragma once
 
 #include <string>
@@ -12,6 +12,11 @@ extern Gadget reglement;
 void SetUpReglement(Gadget parent);
 // Rebuilds every row from RegelList; no row is selected afterwards.
 void UpdateReglement();
+// Asks for UpdateReglement once the list is next looked at: a load asks after
+// every rule it appends, and nobody can see the list before the load is over.
+void RequestReglementUpdate();
+// Runs the rebuild asked for, if any; before anything reads the list.
+void SettleReglement();
 
 void AddListBoxColumn(Gadget ListBox, int ColumnNr, int Width);
 void SetListBoxHeading(Gadget ListBox, int ColumnNr, const std::string& HeadingText, int Style);

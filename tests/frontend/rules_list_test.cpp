@@ -1,5 +1,6 @@
 // The rules list as rules are imported: the width of column 0 fitted to its
-// texts after each appended row, and the item texts the rule editor compares.
+// texts after each appended row, the item texts the rule editor compares, and
+// every row of a load shown as soon as its action is over.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
@@ -62,6 +63,34 @@ TEST_F(RulesListTest, ItemTextsAreTheTilesAsDecimalText) {
     EXPECT_EQ(GetListBoxItemText(reglement, row, 0), expected[row]);
   }
   EXPECT_EQ(SelectedGadgetItem(reglement), -1);
+}
+
+// Held passes: right after the dispatch of a load, before the next polling
+// step, the list already shows the load's rows and texts.
+TEST_F(RulesListTest, ALoadShowsAllItsRowsWhenItsActionIsOver) {
+  LoadTileset(1);
+  ASSERT_TRUE(WriteFileBytes(PathOf("regeln.plr"), "4 = 1, 2, 300\n-7 = 0, 0, 0\n"));
+  user().HoldPasses(true);
+  user().AnswerRequester(PathOf("regeln.plr"));
+  user().Click(importreglement);
+  user().DispatchOne();
+  ASSERT_EQ(ShownRows(reglement), 2);
+  EXPECT_EQ(ShownCell(reglement, 0, 3), "n.d.");
+  EXPECT_EQ(ShownCell(reglement, 1, 0), "-7");
+
+  const std::string tiles = MakeImage("tiles3.png", 48, 16);
+  user().HoldPasses(false);
+  user().Click(UseTileSet);
+  user().AnswerRequester(tiles);
+  user().Click(LTW_SearchTilesetPath);
+  user().HoldPasses(true);
+  user().Click(LTW_Save);
+  user().DispatchOne();
+  ASSERT_EQ(ShownRows(reglement), 3);
+  EXPECT_EQ(ShownCell(reglement, 2, 0), "2");
+  EXPECT_EQ(ShownCell(reglement, 2, 1), "n.d.");
+  user().PollOnce();
+  user().HoldPasses(false);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include "platform/base/text.h"
 
 #include <algorithm>
-#include <cstring>
+#include <charconv>
 
 namespace {
 
@@ -47,40 +47,9 @@ int32_t TextToInt(std::string_view text) {
 }
 
 std::string IntToText(int32_t value) {
-  // Every rule's tile number goes through here on every rebuild of the rules
-  // list, so the text is gathered in two words, most significant digit
-  // first, two digits at a time, and stored into the string from them.
-  uint64_t low = 0;   // the text's first 8 bytes
-  uint64_t high = 0;  // the rest
-  size_t length = 0;
-  auto prepend = [&](uint64_t bytes, size_t count) {
-    high = high << (8 * count) | low >> (64 - 8 * count);
-    low = low << (8 * count) | bytes;
-    length += count;
-  };
-  // Work in unsigned so that the least value needs no special case.
-  uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-  while (magnitude >= 100) {
-    const uint32_t pair = magnitude % 100;
-    magnitude /= 100;
-    prepend(uint64_t{'0' + pair / 10} | uint64_t{'0' + pair % 10} << 8, 2);
-  }
-  if (magnitude >= 10) {
-    prepend(uint64_t{'0' + magnitude / 10} | uint64_t{'0' + magnitude % 10} << 8, 2);
-  } else {
-    prepend('0' + magnitude, 1);
-  }
-  if (value < 0) prepend('-', 1);
-  std::string text(ShortText::kCapacity, '\0');
-  char* bytes = text.data();
-  std::memcpy(bytes, &low, 8);
-  const auto high4 = static_cast<uint32_t>(high);
-  const auto high2 = static_cast<uint16_t>(high >> 32);
-  std::memcpy(bytes + 8, &high4, 4);
-  std::memcpy(bytes + 12, &high2, 2);
-  bytes[14] = static_cast<char>(high >> 48);
-  text.resize(length);
-  return text;
+  char buffer[12];  // "-2147483648" is the longest
+  char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  return std::string(buffer, end);
 }
 
 std::string Latin1ToUtf8(std::string_view latin1) {

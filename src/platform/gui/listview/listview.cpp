@@ -1,9 +1,9 @@
 // The native list view over Qt: a QTableView styled as a report-mode list,
 // its model over our own row store, and the Win32-style messages.
 //
-// Rows are rebuilt from scratch very often, so changes only touch the store
-// and mark the Qt side dirty; the model is reset once, on the next pass of
-// the event loop, before the next user input, or when somebody looks.
+// A rebuild sends a message per cell, so changes only touch the store and
+// mark the Qt side dirty; the model is reset once, on the next pass of the
+// event loop, before the next user input, or when somebody looks.
 #include <QAbstractTableModel>
 #include <QFontMetrics>
 #include <QHeaderView>

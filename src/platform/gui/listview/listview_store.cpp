@@ -52,7 +52,7 @@ void ListStore::InsertColumn(int index, int width, int format, std::string headi
 }
 
 void ListStore::SetWidth(int column, int width) {
-  if (column == 0) fitPending_ = clearedFitPending_ = false;
+  if (column == 0) fitPending_ = false;
   columns_[column].width = width;
 }
 
@@ -67,7 +67,7 @@ void ListStore::SetHeading(int column, std::string heading) {
 void ListStore::AddRowSlowly(std::string_view utf8) {
   const size_t first = static_cast<size_t>(rows_.count) * stride_;
   std::vector<Slot>& cells = rows_.cells;
-  const size_t needed = first + stride_ + kSlack;
+  const size_t needed = first + stride_;
   if (cells.size() < needed) cells.resize(std::max(needed, cells.size() * 2));
   std::fill(cells.begin() + first, cells.begin() + first + stride_, Slot{});
   // The item text and cell 0.
@@ -80,7 +80,6 @@ void ListStore::AddRowSlowly(std::string_view utf8) {
   }
   ++rows_.count;
   fitPending_ = true;
-  clearedFitPending_ = false;
 }
 
 void ListStore::SetCellSlowly(Slot& cell, int column, const char* latin1, size_t size) {
@@ -114,13 +113,8 @@ void ListStore::StoreLong(Slot& cell, std::string_view bytes, uint8_t utf8) {
 }
 
 void ListStore::Clear() {
-  if (fitPending_) {
-    // Keep the cleared rows until the width is read or the next row makes
-    // them moot.
-    std::swap(rows_, cleared_);
-    clearedFitPending_ = true;
-    fitPending_ = false;
-  }
+  // The cleared rows decide the width until the next row is appended.
+  Settle();
   rows_.Reset();
 }
 
@@ -131,21 +125,14 @@ void ListStore::ForgetWidths() {
 }
 
 void ListStore::Settle() {
-  if (clearedFitPending_) {
-    columns_[0].width = FitOf(cleared_);
-    clearedFitPending_ = false;
-  }
-  if (fitPending_) {
-    columns_[0].width = FitOf(rows_);
-    fitPending_ = false;
-  }
+  if (!fitPending_) return;
+  columns_[0].width = Fit();
+  fitPending_ = false;
 }
 
-int ListStore::FitOf(const Rows& rows) {
+int ListStore::Fit() {
   int widest = MeasureCached(Heading(0));
-  for (int row = 0; row < rows.count; ++row) {
-    widest = std::max(widest, MeasureCached(rows.Text(rows.cells[Index(row, 0)])));
-  }
+  for (int row = 0; row < rows_.count; ++row) widest = std::max(widest, MeasureCached(Cell(row, 0)));
   return widest + kFitMargin;
 }
 
@@ -153,10 +140,9 @@ int ListStore::MeasureCached(ListText text) {
   if (text.bytes.empty()) return 0;
   // Plain ASCII looks the same either way: one cache serves both.
   auto& widths = text.utf8 && !IsAscii(text.bytes) ? utf8Widths_ : latin1Widths_;
-  std::string key(text.bytes);
-  auto found = widths.find(key);
+  const auto found = widths.find(text.bytes);
   if (found != widths.end()) return found->second;
   const int width = measure_(text);
-  widths.emplace(std::move(key), width);
+  widths.emplace(text.bytes, width);
   return width;
 }

@@ -1,9 +1,9 @@
 // The rows, columns and cells of a list view, kept apart from its Qt widgets,
 // each row's item text (what it was appended with), and the automatic width
-// of column 0 (LVSCW_AUTOSIZE_USEHEADER after every appended row). The list
-// is rebuilt from scratch very often: a cell holds a short text in place,
-// clearing keeps the memory, and the width is worked out only when somebody
-// looks, yet always as it stood after the last appended row.
+// of column 0 (LVSCW_AUTOSIZE_USEHEADER after every appended row). A rebuild
+// sends a message per cell: a cell holds a short text in place, clearing
+// keeps the memory, and the width is worked out only when somebody looks (or
+// the rows are cleared), yet always as it stood after the last appended row.
 #pragma once
 
 #include <cstddef>
@@ -126,7 +126,7 @@ class ListStore {
   [[gnu::noinline]] void AddRowSlowly(std::string_view utf8);
   void StoreLong(Slot& cell, std::string_view bytes, uint8_t utf8);
   void Settle();
-  int FitOf(const Rows& rows);
+  int Fit();
   int MeasureCached(ListText text);
 
   Measure measure_;
@@ -134,18 +134,17 @@ class ListStore {
   int columnCount_ = 0;  // columns_.size(), wanted for every cell
   size_t stride_ = 0;    // slots per row: the item text and the cells
   Rows rows_;
-  // Slots kept past the last row, so that a new row's empty cells can be
-  // cleared four at a time.
-  static constexpr size_t kSlack = 3;
   // Column 0 is owed the fit over the current rows (a row was appended since
   // its width was last settled, and column 0 has not changed since).
   bool fitPending_ = false;
-  // Rows cleared while a fit was pending; they decide the width until the
-  // next row is appended. Swapped, not copied, with rows_.
-  Rows cleared_;
-  bool clearedFitPending_ = false;
-  std::unordered_map<std::string, int> latin1Widths_;
-  std::unordered_map<std::string, int> utf8Widths_;
+  // Measured widths by text, looked up without a copy of the text.
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  using Widths = std::unordered_map<std::string, int, TextHash, std::equal_to<>>;
+  Widths latin1Widths_;
+  Widths utf8Widths_;
 };
 
 // The two calls of every rebuild, inline so that a message costs little more
@@ -153,7 +152,7 @@ class ListStore {
 
 [[gnu::always_inline]] inline void ListStore::AddRow(std::string_view utf8) {
   const size_t first = static_cast<size_t>(rows_.count) * stride_;
-  if (rows_.cells.size() < first + stride_ + kSlack || utf8.size() > Slot::kInline) [[unlikely]] {
+  if (rows_.cells.size() < first + stride_ || utf8.size() > Slot::kInline) [[unlikely]] {
     AddRowSlowly(utf8);
     return;
   }
@@ -161,12 +160,9 @@ class ListStore {
   const Slot text = Slot::Inline(ShortText::Of(utf8), utf8.size() | Slot::kUtf8);
   row[0] = text;
   row[1] = text;
-  for (size_t slot = 2; slot < stride_; slot += 4) {
-    row[slot] = row[slot + 1] = row[slot + 2] = row[slot + 3] = Slot{};
-  }
+  for (size_t slot = 2; slot < stride_; ++slot) row[slot] = Slot{};
   ++rows_.count;
   fitPending_ = true;
-  clearedFitPending_ = false;
 }
 
 [[gnu::always_inline]] inline void ListStore::SetCell(int row, int column, const char* latin1) {

@@ -171,20 +171,24 @@ TEST_F(ListStoreTest, ColumnZeroFitsTheLastAppendWhenLookedAt) {
   EXPECT_EQ(store_.Width(0), FitFor({"ww"}));
 }
 
-TEST_F(ListStoreTest, RebuildsMeasureOnlyWhenLookedAt) {
-  for (int count = 1; count <= 50; ++count) {
+// A rebuild measures nothing until the width is looked at; then each distinct
+// text once, also over later rebuilds of the same texts.
+TEST_F(ListStoreTest, RebuildsMeasureWhenLookedAtEachTextOnce) {
+  for (int round = 0; round < 3; ++round) {
     store_.Clear();
-    for (int row = 0; row < count; ++row) {
+    for (int row = 0; row < 50; ++row) {
       const std::string text = std::to_string(row);
       store_.AddRow(text);
       store_.SetCell(row, 0, text.c_str());
       store_.SetCell(row, 1, "n.d.");
     }
+    if (round == 0) {
+      EXPECT_EQ(measured_, 0);
+    }
+    EXPECT_EQ(store_.Width(0), FitFor({"49"}));
+    // The 50 texts; the empty heading is not measured.
+    EXPECT_EQ(measured_, 50) << round;
   }
-  EXPECT_EQ(measured_, 0);
-  EXPECT_EQ(store_.Width(0), FitFor({"49"}));
-  // Each distinct text once, plus the empty heading (not measured).
-  EXPECT_EQ(measured_, 50);
 }
 
 }  // namespace
