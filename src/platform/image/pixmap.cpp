@@ -47,7 +47,7 @@ std::unique_ptr<Pixmap> DecodeImage(std::span<const uint8_t> bytes) {
 }
 
 std::unique_ptr<Pixmap> LoadPixmap(std::string_view path) {
-  if (FileType(path) != 1) return nullptr;
+  // Nothing, a folder or any other file than a regular one: none.
   std::unique_ptr<InFile> file = ReadFile(path);
   if (!file) return nullptr;
   // The source never reads past the size at opening, so the decoders see one
