@@ -2,8 +2,8 @@
 // process of its own. First a SIDE x SIDE photo-like picture (16384 unless
 // told) in every format, written to a file and loaded from there: the peak of
 // resident memory while loading, against the pixmap itself, and the time.
-// Then the bare JPEGs of the tests, small files that declare large pictures,
-// decoded from memory: their outcome, time and peak.
+// Then the bare JPEGs and PNGs of the tests, small files that declare large
+// pictures or chunks, decoded from memory: their outcome, time and peak.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -192,12 +192,15 @@ std::vector<BareJpegCase> CasesAtTheBounds() {
   return cases;
 }
 
-void BareJpegs() {
-  std::printf("\nbare JPEGs, decoded from memory\n");
-  std::printf("%-84s %6s %9s %9s %14s\n", "file", "bytes", "outcome", "seconds", "peak over MiB");
-  for (const BareJpegCase& c : CasesAtTheBounds()) {
-    const Cost cost = MeasureInChild([&] { return DecodeJpeg(c.bytes); });
-    std::printf("%-84s %6zu %9s %9.3f %14.1f\n", c.name.c_str(), c.bytes.size(),
+// Each case decoded in a child of its own: its outcome, time and peak.
+template <typename Case>
+void SmallFiles(const char* title, const std::vector<Case>& cases,
+                std::unique_ptr<Pixmap> (*decode)(std::span<const uint8_t>)) {
+  std::printf("\n%s, decoded from memory\n", title);
+  std::printf("%-84s %9s %9s %9s %14s\n", "file", "bytes", "outcome", "seconds", "peak over MiB");
+  for (const Case& c : cases) {
+    const Cost cost = MeasureInChild([&] { return decode(c.bytes); });
+    std::printf("%-84s %9zu %9s %9.3f %14.1f\n", c.name.c_str(), c.bytes.size(),
                 cost.loaded ? "decoded" : "refused", cost.seconds, cost.peakMiB - cost.baseMiB);
     std::fflush(stdout);
   }
@@ -212,6 +215,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   LargePictures(side);
-  BareJpegs();
+  SmallFiles("bare JPEGs", CasesAtTheBounds(), DecodeJpeg);
+  SmallFiles("bare PNGs", BarePngCases(), DecodePng);
   return 0;
 }

@@ -30,11 +30,13 @@ void ReadFromSource(png_structp png, png_bytep out, size_t length) {
 void OnPngWarning(png_structp, png_const_charp) {}
 
 void SetLimits(png_structp png) {
-  // The pixel count and byte cap are checked by AllocatePixmap; libpng's own
-  // limits bound what ancillary chunks may cost.
+  // The pixel count and byte cap are checked by AllocatePixmap.
   png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
-  png_set_chunk_cache_max(png, 256);
-  png_set_chunk_malloc_max(png, 8u << 20);
+  // The pixels need no ancillary chunk but tRNS. libpng would allocate and
+  // clear the length a text, profile or palette chunk declares before reading
+  // it, so a file of a hundred bytes could cost gigabytes; skipped, a chunk
+  // is only read past.
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
 }
 
 // Asks libpng for 8-bit samples laid out in memory as native ARGB words.

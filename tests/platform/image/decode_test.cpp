@@ -356,45 +356,23 @@ TEST(DecodeImage, DamagedPngGivesNone) {
   EXPECT_EQ(DecodePng(bytes), nullptr);
 }
 
-void AppendBe32(std::vector<uint8_t>& out, uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
-}
-
-uint32_t Crc32(const uint8_t* data, size_t size) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < size; ++i) {
-    crc ^= data[i];
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-  }
-  return ~crc;
-}
-
-void AppendChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
-  AppendBe32(out, static_cast<uint32_t>(data.size()));
-  const size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  AppendBe32(out, Crc32(out.data() + start, out.size() - start));
-}
-
-// A well-formed 8-bit grey PNG header of the given size with a little image data.
-std::vector<uint8_t> PngClaiming(uint32_t width, uint32_t height) {
-  std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<uint8_t> header;
-  AppendBe32(header, width);
-  AppendBe32(header, height);
-  header.insert(header.end(), {8, 0, 0, 0, 0});
-  AppendChunk(out, "IHDR", header);
-  AppendChunk(out, "IDAT", {0x78, 0x9C, 0x63, 0x60, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01});
-  AppendChunk(out, "IEND", {});
-  return out;
-}
-
 TEST(DecodeImage, HugePngHeadersGiveNone) {
   ASSERT_NE(DecodePng(PngClaiming(1, 1)), nullptr);  // the fixture itself is sound
   for (auto [w, h] : {std::pair{100000u, 100000u}, {65536u, 32768u}, {32768u, 32768u},
                       {0x7FFFFFFFu, 1u}, {1u, 0x7FFFFFFFu}, {20000u, 20000u}}) {
     EXPECT_EQ(DecodePng(PngClaiming(w, h)), nullptr) << w << "x" << h;
+  }
+}
+
+TEST(DecodeImage, PngChunksThePixelsDoNotNeedCostNothing) {
+  const auto plain = DecodePng(PngClaiming(1, 1));
+  ASSERT_NE(plain, nullptr);
+  for (const BarePngCase& c : BarePngCases()) {
+    const auto pixmap = DecodePng(c.bytes);
+    EXPECT_EQ(pixmap != nullptr, c.accepted) << c.name;
+    if (pixmap) {
+      EXPECT_EQ(pixmap->pixels, plain->pixels) << c.name;
+    }
   }
 }
 
