@@ -66,9 +66,9 @@ enum class WriteFailure {
   kOther,
 };
 
-// Opens a stream for the path; nullptr when the file cannot be created, the
-// cause then in `failure` when given. Nothing at the path changes until
-// CloseStream succeeds.
+// Opens a stream for the path; nullptr when the file cannot be created or the
+// path names a folder, a pipe, a device or a socket, the cause then in
+// `failure` when given. Nothing at the path changes until CloseStream succeeds.
 std::unique_ptr<OutStream> WriteStream(std::string_view path, WriteFailure* failure = nullptr);
 void WriteInt(OutStream& stream, int32_t value);  // 4 bytes, little-endian
 void WriteByte(OutStream& stream, int32_t value); // the low 8 bits

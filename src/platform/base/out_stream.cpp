@@ -48,6 +48,15 @@ bool FolderMissing(const std::string& folder) {
   return !error && !std::filesystem::is_directory(status);
 }
 
+// A named pipe, a device or a socket: the temporary file's rename would put a
+// plain file in its place, so such a path is never written.
+bool IsSpecialFile(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::file_type type = std::filesystem::status(path, error).type();
+  return type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular &&
+         type != std::filesystem::file_type::directory && !error;
+}
+
 // Why no file could be made at the path. The path itself tells a folder in
 // its place and a missing folder; otherwise the failed call's errno decides.
 WriteFailure OpenFailure(const std::string& path, WriteFailure fromCall) {
@@ -141,6 +150,7 @@ std::unique_ptr<OutStream> WriteStream(std::string_view path, WriteFailure* fail
   const std::string name(path);
   if (name.empty()) return Refused(failure, WriteFailure::kOther);
   if (FileType(name) == 2) return Refused(failure, WriteFailure::kIsFolder);
+  if (IsSpecialFile(name)) return Refused(failure, WriteFailure::kOther);
   std::unique_ptr<OutStream> stream(new OutStream(QFile::decodeName(QByteArray::fromStdString(name))));
   if (!stream->Open()) return Refused(failure, OpenFailure(name, stream->failure()));
   return stream;

@@ -396,6 +396,23 @@ std::string WriteInChild(const std::string& path, size_t bytes, bool flushFirst,
 
 }  // namespace
 
+// A pipe (or a device) at the path is no file to replace: the stream is
+// refused and the pipe stays, also when a link leads to it.
+TEST_F(FilesTest, WriteStreamLeavesPipesAlone) {
+  ASSERT_EQ(mkfifo(Path("pipe.map").c_str(), 0600), 0);
+  fs::create_symlink(Path("pipe.map"), Path("link.map"));
+  for (const char* name : {"pipe.map", "link.map"}) {
+    WriteFailure failure = WriteFailure::kNone;
+    EXPECT_EQ(WriteStream(Path(name), &failure), nullptr) << name;
+    EXPECT_EQ(Cause(failure), "other") << name;
+  }
+  Put(Path("tiles.png"), "tiles");
+  EXPECT_EQ(CopyFile(Path("tiles.png"), Path("pipe.map")), 0);
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(Path("pipe.map"))));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Path("link.map"))));
+  EXPECT_EQ(Entries(), (std::set<std::string>{"pipe.map", "link.map", "tiles.png"}));
+}
+
 TEST_F(FilesTest, FailedWriteKeepsTheOldFileAndRemovesTheTemporary) {
   const std::string other = Cause(WriteFailure::kOther);
   const struct { const char* name; size_t bytes; bool flushFirst; std::string report; } cases[] = {
