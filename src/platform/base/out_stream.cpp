@@ -48,19 +48,27 @@ bool FolderMissing(const std::string& folder) {
   return !error && !std::filesystem::is_directory(status);
 }
 
-// A named pipe, a device or a socket: the temporary file's rename would put a
-// plain file in its place, so such a path is never written.
-bool IsSpecialFile(const std::string& path) {
+// What stands at the path when no file may be written there: a folder, or a
+// named pipe, device or socket, which the temporary file's rename would
+// replace by a plain file. kNone for a regular file, nothing, or a path that
+// cannot be looked at.
+WriteFailure Occupant(const std::string& path) {
   std::error_code error;
-  const std::filesystem::file_type type = std::filesystem::status(path, error).type();
-  return type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular &&
-         type != std::filesystem::file_type::directory && !error;
+  switch (std::filesystem::status(path, error).type()) {
+    case std::filesystem::file_type::directory:
+      return WriteFailure::kIsFolder;
+    case std::filesystem::file_type::none:
+    case std::filesystem::file_type::not_found:
+    case std::filesystem::file_type::regular:
+      return WriteFailure::kNone;
+    default:
+      return WriteFailure::kOther;
+  }
 }
 
-// Why no file could be made at the path. The path itself tells a folder in
-// its place and a missing folder; otherwise the failed call's errno decides.
+// Why no file could be made at the path: a missing folder, which the path
+// tells; otherwise the failed call's errno decides.
 WriteFailure OpenFailure(const std::string& path, WriteFailure fromCall) {
-  if (FileType(path) == 2) return WriteFailure::kIsFolder;
   if (FolderMissing(FolderOf(path))) return WriteFailure::kNoFolder;
   return fromCall;
 }
@@ -149,8 +157,8 @@ std::unique_ptr<OutStream> Refused(WriteFailure* failure, WriteFailure cause) {
 std::unique_ptr<OutStream> WriteStream(std::string_view path, WriteFailure* failure) {
   const std::string name(path);
   if (name.empty()) return Refused(failure, WriteFailure::kOther);
-  if (FileType(name) == 2) return Refused(failure, WriteFailure::kIsFolder);
-  if (IsSpecialFile(name)) return Refused(failure, WriteFailure::kOther);
+  if (const WriteFailure occupant = Occupant(name); occupant != WriteFailure::kNone)
+    return Refused(failure, occupant);
   std::unique_ptr<OutStream> stream(new OutStream(QFile::decodeName(QByteArray::fromStdString(name))));
   if (!stream->Open()) return Refused(failure, OpenFailure(name, stream->failure()));
   return stream;
